@@ -32,14 +32,12 @@ public:
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
+    // Built in place (not assigned after a default start): g++ 12 warns
+    // falsely about an uninitialised text in the assigning form.
     template <class T>
-    Value(const Ref<T>& r) {
-        if (r) v_ = Ref<RefCounted>(r);
-    }
+    Value(const Ref<T>& r) : v_(fromRef(Ref<RefCounted>(r))) {}
     template <class T>
-    Value(Ref<T>&& r) {
-        if (r) v_ = Ref<RefCounted>(std::move(r));
-    }
+    Value(Ref<T>&& r) : v_(fromRef(Ref<RefCounted>(std::move(r)))) {}
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -83,7 +81,13 @@ public:
     bool operator==(const Value& o) const { return v_ == o.v_; }
 
 private:
-    std::variant<std::monostate, bool, double, std::string, Ref<RefCounted>> v_;
+    using Storage = std::variant<std::monostate, bool, double, std::string, Ref<RefCounted>>;
+    static Storage fromRef(Ref<RefCounted>&& r) {
+        if (!r) return Storage();
+        return Storage(std::in_place_index<4>, std::move(r));
+    }
+
+    Storage v_;
 };
 
 }  // namespace core::types
