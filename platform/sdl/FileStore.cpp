@@ -50,7 +50,7 @@ FileRead readFile(const std::string& path) {
     FileRead r;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        r.state = errno == ENOENT ? FileState::Missing : FileState::Damaged;
+        r.state = (errno == ENOENT || errno == ENOTDIR) ? FileState::Missing : FileState::Damaged;
         return r;
     }
     std::string bytes;
