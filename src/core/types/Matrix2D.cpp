@@ -89,14 +89,7 @@ void Matrix2D::multiplyMatrixes(const Matrix2D& a, const Matrix2D& b) {
         if (a.rotation_unchanged) {
             // Both linear parts the identity, or a a pure translation: the
             // linear part is b's and the translations add.
-            double tx = a.dx + b.dx, ty = a.dy + b.dy;
-            m11 = b.m11;
-            m12 = b.m12;
-            m21 = b.m21;
-            m22 = b.m22;
-            dx = tx;
-            dy = ty;
-            text_unchanged();
+            copy_rotation_transform(a, b);
             return;
         }
     }
