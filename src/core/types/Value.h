@@ -32,12 +32,10 @@ public:
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
-    // Built in place (not assigned after a default start): g++ 12 warns
-    // falsely about an uninitialised text in the assigning form.
     template <class T>
-    Value(const Ref<T>& r) : v_(fromRef(Ref<RefCounted>(r))) {}
+    Value(const Ref<T>& r) : v_(fromHandle(Ref<RefCounted>(r))) {}
     template <class T>
-    Value(Ref<T>&& r) : v_(fromRef(Ref<RefCounted>(std::move(r)))) {}
+    Value(Ref<T>&& r) : v_(fromHandle(Ref<RefCounted>(std::move(r)))) {}
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -82,9 +80,10 @@ public:
 
 private:
     using Storage = std::variant<std::monostate, bool, double, std::string, Ref<RefCounted>>;
-    static Storage fromRef(Ref<RefCounted>&& r) {
+    // A null handle is the null value.
+    static Storage fromHandle(Ref<RefCounted>&& r) {
         if (!r) return Storage();
-        return Storage(std::in_place_index<4>, std::move(r));
+        return Storage(std::move(r));
     }
 
     Storage v_;
