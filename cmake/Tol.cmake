@@ -41,12 +41,23 @@ function(tol_library)
   endif()
 endfunction()
 
-# tol_test(NAME name DEPS targets...)
-# One GoogleTest executable of the *.cpp files in the current folder,
+# tol_test(NAME name DEPS targets... [FILES a.cpp ...] [EXCLUDE b.cpp ...])
+# One GoogleTest executable of the *.cpp files in the current folder (or only
+# FILES, or all but EXCLUDE, for a folder that tests two libraries),
 # registered with CTest case by case.
 function(tol_test)
-  cmake_parse_arguments(A "" "NAME" "DEPS;SOURCES" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "NAME" "DEPS;SOURCES;FILES;EXCLUDE" ${ARGN})
+  if(A_FILES)
+    set(srcs)
+    foreach(f IN LISTS A_FILES)
+      list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(f IN LISTS A_EXCLUDE)
+      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  endif()
   list(APPEND srcs ${A_SOURCES})
   if(NOT srcs)
     return()
