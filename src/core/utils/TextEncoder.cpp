@@ -100,7 +100,7 @@ std::string TextEncoder::decode(const Ref<Array>& list) {
 
 Ref<Array> TextEncoder::strToIndexes(const std::string& text) {
     auto out = make<Array>();
-    for (char16_t u : Utf8::toUtf16(text)) out->push(static_cast<int>(u));
+    for (char16_t u : Utf8::toUtf16(text)) out->items.emplace_back(static_cast<double>(u));
     return out;
 }
 
