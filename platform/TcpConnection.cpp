@@ -39,41 +39,30 @@ void TcpConnection::post(Kind kind, std::string text) {
 
 void TcpConnection::deliver(Kind kind, const std::string& text) {
     if (ended_) return;
+    if (kind == Kind::Connect) {
+        connected_ = true;
+    } else if (kind != Kind::Data) {
+        ended_ = true;
+        connected_ = false;
+    }
     // Each handler is called through a copy: it may replace the handlers or
     // drop the last outside handle (the caller holds one for the call).
     switch (kind) {
-        case Kind::Connect: {
-            connected_ = true;
-            auto h = handlers_.onConnect;
-            if (h) h();
+        case Kind::Connect:
+            if (auto h = handlers_.onConnect) h();
             break;
-        }
-        case Kind::Data: {
-            auto h = handlers_.onData;
-            if (h) h(text);
+        case Kind::Close:
+            if (auto h = handlers_.onClose) h();
             break;
-        }
-        case Kind::Close: {
-            ended_ = true;
-            connected_ = false;
-            auto h = handlers_.onClose;
-            if (h) h();
+        case Kind::Data:
+            if (auto h = handlers_.onData) h(text);
             break;
-        }
-        case Kind::Error: {
-            ended_ = true;
-            connected_ = false;
-            auto h = handlers_.onError;
-            if (h) h(text);
+        case Kind::Error:
+            if (auto h = handlers_.onError) h(text);
             break;
-        }
-        case Kind::SecurityError: {
-            ended_ = true;
-            connected_ = false;
-            auto h = handlers_.onSecurityError;
-            if (h) h(text);
+        case Kind::SecurityError:
+            if (auto h = handlers_.onSecurityError) h(text);
             break;
-        }
     }
 }
 
