@@ -8,6 +8,7 @@
 
 #include "core/types/Array.h"
 #include "core/utils/Trace.h"
+#include "core/utils/Utf8.h"
 
 namespace core::utils {
 
@@ -39,24 +40,6 @@ std::string replaceAll(const std::string& s, std::string_view from, std::string_
     }
     out.append(s, pos, std::string::npos);
     return out;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Length of the character (UTF-8 sequence) starting at s[i]; a byte that does
@@ -96,35 +79,25 @@ uint32_t readCode(std::string_view s, size_t& i) {
 // at s[i].
 std::string decodeEscape(std::string_view s, size_t& i) {
     uint32_t code = readCode(s, i);
-    std::string out;
-    if (code == 0x2013) {
-        // The writer stores "-" in the en dash's code form (an en dash itself
-        // is stored as it is), so this form reads back as "-".
-        out = "-";
-    } else if (code >= 0xD800 && code <= 0xDBFF) {
-        // A high surrogate joins a low surrogate form right after it.
-        size_t j = i + 2;
-        if (s.substr(i, 2) == "\\u" && j + 4 <= s.size()) {
-            uint32_t low = 0;
-            bool ok = true;
-            for (size_t k = 0; k < 4; ++k) {
-                int d = hexDigit(s[j + k]);
-                if (d < 0) ok = false;
-                low = low * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
-            }
-            if (ok && low >= 0xDC00 && low <= 0xDFFF) {
-                i = j + 4;
-                appendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
-                return out;
-            }
+    // The writer stores "-" in the en dash's code form (an en dash itself is
+    // stored as it is), so this form reads back as "-".
+    if (code == 0x2013) return "-";
+    std::u16string units(1, static_cast<char16_t>(code));
+    // A high surrogate joins a low surrogate form right after it; a surrogate
+    // left alone reads as U+FFFD.
+    if (code >= 0xD800 && code <= 0xDBFF && s.substr(i, 2) == "\\u" && i + 6 <= s.size()) {
+        uint32_t low = 0;
+        for (size_t k = 2; k < 6; ++k) {
+            int d = hexDigit(s[i + k]);
+            low = d < 0 ? 0 : low * 16 + static_cast<uint32_t>(d);
+            if (d < 0) break;
         }
-        appendUtf8(out, 0xFFFD);
-    } else if (code >= 0xDC00 && code <= 0xDFFF) {
-        appendUtf8(out, 0xFFFD);
-    } else {
-        appendUtf8(out, code);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            units += static_cast<char16_t>(low);
+            i += 6;
+        }
     }
-    return out;
+    return Utf8::fromUtf16(units);
 }
 
 std::string escape(const std::string& text) {
