@@ -165,6 +165,8 @@ std::size_t audibleEnd(const Signal& s) {
 Signal Renderer::render(const ScoreBook& book, const Score& score) {
     if (score.notes.empty()) throw std::runtime_error(score.fileName + ": the score has no notes");
     const bool loop = score.loopBeats > 0;
+    if (loop && (score.lengthBeats > 0 || score.fadeBeats > 0))
+        throw std::runtime_error(score.fileName + ": a loop has no length or fade of its own");
     const std::size_t length = loop ? loopLength(score) : 0;
     Bus bus;
     placeNotes(book, score, length, bus);
