@@ -106,13 +106,17 @@ Ref<Object> DlModuleLoader::loadNow(Bytes bytes, Domain domain, std::string& err
     const int flags = RTLD_NOW | (domain == Domain::Application ? RTLD_GLOBAL : RTLD_LOCAL);
     dlerror();
     void* handle = dlopen(path.c_str(), flags);
-    ::close(fd);  // the mapping keeps the file alive
     if (!handle) {
         const char* why = dlerror();
         error = why ? why : "dlopen failed";
+        ::close(fd);
         TRACE("module load failed: ", error);
         return nullptr;
     }
+    // The loader knows an opened object by its path: were the descriptor
+    // closed, the next module would get the same number, hence the same
+    // path, and the loader would hand back this module instead of mapping
+    // the new one. So it stays open as long as the module stays mapped.
     using Entry = RefCounted* (*)();
     auto entry = reinterpret_cast<Entry>(dlsym(handle, ENTRY));
     if (!entry) {
