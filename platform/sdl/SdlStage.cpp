@@ -43,6 +43,11 @@ bool SdlStage::open(std::string& error) {
         return false;
     }
     video_ = true;
+    // Keeps the GL library loaded for the whole run, so that closing a
+    // window (or the renderer's probing) does not unload the graphics
+    // drivers with it; nothing to do where there is no GL.
+    static const bool gl_kept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)gl_kept;
 
     SDL_Rect usable{0, 0, design_width_, design_height_};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -84,7 +89,9 @@ void SdlStage::close() {
     renderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video stays up until the process ends. The system's graphics
+    // drivers that it loads keep allocations they never free; unloading them
+    // would only turn that memory into leaks.
     video_ = false;
 }
 

@@ -1,8 +1,11 @@
 #include "platform/sdl/DlModuleLoader.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -86,6 +89,20 @@ std::vector<unsigned char> readFile(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Where the last segment the loader maps ends in the file (debug sections may
+// follow it).
+size_t loadedEnd(const std::vector<unsigned char>& elf) {
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, elf.data(), sizeof eh);
+    size_t end = 0;
+    for (int i = 0; i < eh.e_phnum; ++i) {
+        Elf64_Phdr ph;
+        std::memcpy(&ph, elf.data() + eh.e_phoff + i * sizeof ph, sizeof ph);
+        if (ph.p_type == PT_LOAD) end = std::max<size_t>(end, ph.p_offset + ph.p_filesz);
+    }
+    return end;
+}
+
 TEST(DlModuleLoader, ADamagedModuleIsReportedNotACrash) {
     auto good = modules::testmod::TestModuleBytes::data();
     std::vector<unsigned char> whole(good.begin(), good.end());
@@ -97,7 +114,7 @@ TEST(DlModuleLoader, ADamagedModuleIsReportedNotACrash) {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o'}},
         {"header only", std::vector<unsigned char>(whole.begin(), whole.begin() + 64)},
-        {"cut in half", std::vector<unsigned char>(whole.begin(), whole.begin() + whole.size() / 2)},
+        {"cut inside its code", std::vector<unsigned char>(whole.begin(), whole.begin() + loadedEnd(whole) - 100)},
         {"not this machine", whole},
     };
     cases[4].bytes[18] ^= 0x7F;  // e_machine
