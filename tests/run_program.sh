@@ -10,51 +10,50 @@ program=$1
 mode=$2
 seconds=${3:-3}
 
-if [ "$mode" = inner ]; then
-    fbdir=$4
+# Runs the program for the given seconds, then the check (a command, may be
+# empty) while it still runs, then stops it; exits with its status.
+run_and_stop() {
+    local check=$1
     "$program" &
-    pid=$!
+    local pid=$!
     sleep "$seconds"
     if ! kill -0 "$pid" 2>/dev/null; then
         wait "$pid"
         echo "the program ended by itself, status $?"
         exit 1
     fi
-    if command -v xwininfo >/dev/null; then
-        xwininfo -root -tree | grep -q '"Tol Vane"' || { echo "no window named Tol Vane"; kill -KILL "$pid"; exit 1; }
-    fi
-    # The screen's pixels as the X server holds them: count the backdrop
-    # colour (#F3E6D0, stored as blue, green, red, pad).
-    shown=$(perl -0777 -ne 'my $n = () = /\xd0\xe6\xf3./gs; print $n' "$fbdir/Xvfb_screen0")
-    echo "backdrop pixels on screen: $shown"
-    if [ "${shown:-0}" -lt 100000 ]; then
-        echo "the window does not show its backdrop"
+    if [ -n "$check" ] && ! $check; then
         kill -KILL "$pid"
         exit 1
     fi
     kill -TERM "$pid"
     wait "$pid"
-    status=$?
+    local status=$?
     echo "program exit status $status"
     exit "$status"
-fi
+}
+
+# The window is there and shows its backdrop (#F3E6D0; the X server keeps
+# pixels as blue, green, red, pad).
+window_shown() {
+    if command -v xwininfo >/dev/null && ! xwininfo -root -tree | grep -q '"Tol Vane"'; then
+        echo "no window named Tol Vane"
+        return 1
+    fi
+    local shown
+    shown=$(perl -0777 -ne 'my $n = () = /\xd0\xe6\xf3./gs; print $n' "$fbdir/Xvfb_screen0")
+    echo "backdrop pixels on screen: $shown"
+    [ "${shown:-0}" -ge 100000 ] || { echo "the window does not show its backdrop"; return 1; }
+}
 
 case "$mode" in
     offscreen)
         export SDL_VIDEODRIVER=offscreen
-        "$program" &
-        pid=$!
-        sleep "$seconds"
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            echo "the program ended by itself, status $?"
-            exit 1
-        fi
-        kill -TERM "$pid"
-        wait "$pid"
-        status=$?
-        echo "program exit status $status"
-        exit "$status"
+        run_and_stop ""
+        ;;
+    inner)  # inside xvfb-run
+        fbdir=$4
+        run_and_stop window_shown
         ;;
     xvfb)
         unset SDL_VIDEODRIVER

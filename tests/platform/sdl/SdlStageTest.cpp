@@ -59,7 +59,8 @@ TEST_F(SdlStageTest, OpensAPortraitWindowAndRunsFramesOnTheBackdrop) {
     EXPECT_GE(spent, 400u);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(pixel & 0xFFFFFF, 0x336699u);
-    IMG_SavePNG(shot, "sdl_stage_backdrop.png");
+    // Kept for a look: the backdrop as the renderer holds it.
+    IMG_SavePNG(shot, (::testing::TempDir() + "sdl_stage_backdrop.png").c_str());
     SDL_FreeSurface(shot);
 }
 
