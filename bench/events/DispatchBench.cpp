@@ -22,29 +22,30 @@ public:
     long hits = 0;
 };
 
-void BM_DispatchToListeners(benchmark::State& state) {
-    auto d = make<EventDispatcher>();
-    std::vector<Ref<Counter>> counters;
-    for (int i = 0; i < state.range(0); ++i) {
-        counters.push_back(make<Counter>());
-        d->addEventListener(Event::UPDATE, Listener::bind(counters.back(), &Counter::onEvent));
+struct Listeners {
+    explicit Listeners(long n) {
+        for (long i = 0; i < n; ++i) {
+            counters.push_back(make<Counter>());
+            d->addEventListener(Event::UPDATE, Listener::bind(counters.back(), &Counter::onEvent));
+        }
     }
+    Ref<EventDispatcher> d = make<EventDispatcher>();
+    std::vector<Ref<Counter>> counters;
+};
+
+void BM_DispatchToListeners(benchmark::State& state) {
+    Listeners l(state.range(0));
     auto e = make<Event>(Event::UPDATE);
-    for (auto _ : state) d->invoke(e);
-    benchmark::DoNotOptimize(counters[0]->hits);
+    for (auto _ : state) l.d->invoke(e);
+    benchmark::DoNotOptimize(l.counters[0]->hits);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DispatchToListeners)->Arg(1000);
 
 // The same with a fresh event each time, as the frame loop dispatches.
 void BM_DispatchFreshEvent(benchmark::State& state) {
-    auto d = make<EventDispatcher>();
-    std::vector<Ref<Counter>> counters;
-    for (int i = 0; i < state.range(0); ++i) {
-        counters.push_back(make<Counter>());
-        d->addEventListener(Event::UPDATE, Listener::bind(counters.back(), &Counter::onEvent));
-    }
-    for (auto _ : state) d->invoke(make<Event>(Event::UPDATE));
+    Listeners l(state.range(0));
+    for (auto _ : state) l.d->invoke(make<Event>(Event::UPDATE));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DispatchFreshEvent)->Arg(1000);

@@ -15,15 +15,19 @@ using core::types::Value;
 
 namespace {
 
+// Numbers by value, NaN last.
+bool lessNumber(double x, double y) {
+    if (std::isnan(x)) return false;
+    if (std::isnan(y)) return true;
+    return x < y;
+}
+
 // A total order, so that sorting is well defined whatever the list holds.
 bool lessThan(const Value& a, const Value& b) {
     bool ta = a.isText(), tb = b.isText();
     if (ta != tb) return !ta;
     if (ta) return a.asText() < b.asText();
-    double x = a.toNumber(), y = b.toNumber();
-    if (std::isnan(x)) return false;
-    if (std::isnan(y)) return true;
-    return x < y;
+    return lessNumber(a.toNumber(), b.toNumber());
 }
 
 double fieldOf(const Value& element, const Value& field) {
@@ -107,12 +111,12 @@ void ArrayUtils::sort(const List& list, int sort_param) {
 }
 
 void ArrayUtils::sortOn(Values& list, const Value& field, int sort_param) {
-    std::vector<std::pair<Value, Value>> keyed;
+    std::vector<std::pair<double, Value>> keyed;
     keyed.reserve(list.size());
-    for (auto& v : list) keyed.emplace_back(Value(fieldOf(v, field)), std::move(v));
+    for (auto& v : list) keyed.emplace_back(fieldOf(v, field), std::move(v));
     bool up = sort_param == SORT_NUMERIC;
     std::stable_sort(keyed.begin(), keyed.end(), [up](const auto& a, const auto& b) {
-        return up ? lessThan(a.first, b.first) : lessThan(b.first, a.first);
+        return up ? lessNumber(a.first, b.first) : lessNumber(b.first, a.first);
     });
     for (size_t i = 0; i < list.size(); ++i) list[i] = std::move(keyed[i].second);
 }

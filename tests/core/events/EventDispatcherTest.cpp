@@ -101,14 +101,27 @@ TEST(EventDispatcher, MutedTypeCallsNothingUntilUnmuted) {
     for (auto t : {"e", "f", "g"}) EXPECT_FALSE(b.d->isEventDisable(t)) << t;
 }
 
-// Listeners a, b, c of "e"; `who` runs `action` on its first call. The two
-// logs are of that dispatch and of the next one.
+// Listeners a, b, c of "e" and x of "f"; `who` runs `action` on its first
+// call. The two logs are of that dispatch of "e" and of the next one.
 struct ChangeCase {
     const char* what;
     const char* who;
     std::function<void(Bench&)> action;
     Strings first, second;
 };
+
+template <size_t N>
+void runChangeCases(const ChangeCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        Bench b;
+        for (auto n : {"a", "b", "c"}) b.add("e", n);
+        b.add("f", "x");
+        b.probe(c.who)->onFirst = [&b, &c](Event&) { c.action(b); };
+        EXPECT_EQ(b.run("e"), c.first) << c.what;
+        EXPECT_EQ(b.run("e"), c.second) << c.what;
+        EXPECT_EQ(b.d->current_event, "") << c.what;
+    }
+}
 
 TEST(EventDispatcher, ChangesDuringADispatch) {
     const ChangeCase cases[] = {
@@ -130,18 +143,21 @@ TEST(EventDispatcher, ChangesDuringADispatch) {
         {"clearing everything", "b", [](Bench& b) { b.d->clear(); }, {"a", "b"}, {}},
         {"muting the type", "a", [](Bench& b) { b.d->addEventDisable("e"); }, {"a", "b", "c"}, {}},
     };
-    for (const auto& c : cases) {
-        Bench b;
-        for (auto n : {"a", "b", "c"}) b.add("e", n);
-        b.probe(c.who)->onFirst = [&b, &c](Event&) { c.action(b); };
-        EXPECT_EQ(b.run("e"), c.first) << c.what;
-        EXPECT_EQ(b.run("e"), c.second) << c.what;
-        EXPECT_EQ(b.d->current_event, "") << c.what;
-    }
+    runChangeCases(cases);
+}
+
+// An action for the first "e" listener: `before`, then a dispatch of "f",
+// whose listener x does `inner`.
+std::function<void(Bench&)> viaF(void (*inner)(Bench&), void (*before)(Bench&) = nullptr) {
+    return [inner, before](Bench& b) {
+        if (before) before(b);
+        b.probe("x")->onFirst = [&b, inner](Event&) { inner(b); };
+        b.d->invoke(make<Event>("f"));
+    };
 }
 
 // A listener that dispatches again before it returns, on the same
-// dispatcher. Listeners a, b, c of "e" and x of "f".
+// dispatcher.
 TEST(EventDispatcher, NestedDispatchNeitherSkipsNorRepeats) {
     const ChangeCase cases[] = {
         {"self-removal, then the same type again", "a",
@@ -151,23 +167,13 @@ TEST(EventDispatcher, NestedDispatchNeitherSkipsNorRepeats) {
          },
          {"a", "b", "c", "b", "c"}, {"b", "c"}},
         {"another type's listener removes an earlier one", "a",
-         [](Bench& b) {
-             b.probe("x")->onFirst = [&b](Event&) { b.remove("e", "a"); };
-             b.d->invoke(make<Event>("f"));
-         },
+         viaF([](Bench& b) { b.remove("e", "a"); }),
          {"a", "x", "b", "c"}, {"b", "c"}},
         {"another type's listener removes a later one", "a",
-         [](Bench& b) {
-             b.probe("x")->onFirst = [&b](Event&) { b.remove("e", "b"); };
-             b.d->invoke(make<Event>("f"));
-         },
+         viaF([](Bench& b) { b.remove("e", "b"); }),
          {"a", "x", "c"}, {"a", "c"}},
         {"another type's listener removes and re-adds a later one", "a",
-         [](Bench& b) {
-             b.remove("e", "c");
-             b.probe("x")->onFirst = [&b](Event&) { b.add("e", "c"); };
-             b.d->invoke(make<Event>("f"));
-         },
+         viaF([](Bench& b) { b.add("e", "c"); }, [](Bench& b) { b.remove("e", "c"); }),
          {"a", "x", "b", "c"}, {"a", "b", "c"}},
         {"inner dispatch removes one the outer has not reached", "a",
          [](Bench& b) {
@@ -182,21 +188,10 @@ TEST(EventDispatcher, NestedDispatchNeitherSkipsNorRepeats) {
          },
          {"a", "a", "b", "c", "d", "b", "c"}, {"a", "b", "c", "d"}},
         {"inner dispatch clears the type", "a",
-         [](Bench& b) {
-             b.probe("x")->onFirst = [&b](Event&) { b.d->clearEvent("e"); };
-             b.d->invoke(make<Event>("f"));
-         },
+         viaF([](Bench& b) { b.d->clearEvent("e"); }),
          {"a", "x"}, {}},
     };
-    for (const auto& c : cases) {
-        Bench b;
-        for (auto n : {"a", "b", "c"}) b.add("e", n);
-        b.add("f", "x");
-        b.probe(c.who)->onFirst = [&b, &c](Event&) { c.action(b); };
-        EXPECT_EQ(b.run("e"), c.first) << c.what;
-        EXPECT_EQ(b.run("e"), c.second) << c.what;
-        EXPECT_EQ(b.d->current_event, "") << c.what;
-    }
+    runChangeCases(cases);
 }
 
 TEST(EventDispatcher, CurrentEventNamesTheInnermostRunningType) {
