@@ -180,9 +180,15 @@ void PieceArt::pet(cairo_t* cr, int slot, double cx, double cy, double s) {
     cairo_save(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // a soft round tag behind every pet piece, in the slot's colour
-    Drawing::ellipse(cr, cx, cy + s * 0.03, r * 1.08, r * 1.08);
-    Drawing::set(cr, Color{0, 0, 0, 0.22});
+    Drawing::ellipse(cr, cx, cy + s * 0.035, r * 1.1, r * 1.1);
+    Drawing::set(cr, Color{0, 0, 0, 0.25});
     cairo_fill(cr);
+    Drawing::ellipse(cr, cx, cy, r * 1.1, r * 1.1);
+    Drawing::radial(cr, cx - r * 0.3, cy - r * 0.4, r * 1.6, c.lighter(0.85), c.lighter(0.55));
+    cairo_fill_preserve(cr);
+    Drawing::set(cr, c.darker(0.2).alpha(0.9));
+    cairo_set_line_width(cr, s * 0.03);
+    cairo_stroke(cr);
     switch (slot) {
         case 0: {  // ball
             Drawing::ellipse(cr, cx, cy, r, r);
@@ -422,22 +428,28 @@ void PieceArt::marker(cairo_t* cr, const Picture& p) {
         cairo_translate(cr, cx, cy);
         if (!vertical) cairo_rotate(cr, -PI / 2);
         // glow band along the clearing direction, with arrows at both ends
+        Color tint = vertical ? Color::hex(0x4ad8ff) : Color::hex(0xffb020);
         cairo_pattern_t* g = cairo_pattern_create_linear(-thick / 2, 0, thick / 2, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.4, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 0.85, 0.85);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
-        cairo_rectangle(cr, -thick / 2, -len / 2 + 24, thick, len - 48);
+        cairo_pattern_add_color_stop_rgba(g, 0, tint.r, tint.g, tint.b, 0);
+        cairo_pattern_add_color_stop_rgba(g, 0.3, tint.r, tint.g, tint.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.95);
+        cairo_pattern_add_color_stop_rgba(g, 0.7, tint.r, tint.g, tint.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(g, 1, tint.r, tint.g, tint.b, 0);
+        Drawing::roundRect(cr, -thick / 2, -len / 2 + 30, thick, len - 60, thick / 2);
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
+        Drawing::softCircle(cr, 0, 0, thick * 0.55, Color{1, 1, 1, 0.7});
         for (int end = -1; end <= 1; end += 2) {
-            double tip = end * (len / 2 - 4), base = end * (len / 2 - 34);
-            Drawing::polygon(cr, {{0, tip}, {-thick * 0.3, base}, {thick * 0.3, base}});
-            Drawing::set(cr, Color::hex(0xffffff, 0.95));
-            cairo_fill_preserve(cr);
-            Drawing::set(cr, Color::hex(0xff9a00, 0.9));
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
+            double tip = end * (len / 2 - 3), base = end * (len / 2 - 40);
+            Drawing::polygon(cr, {{0, tip}, {-thick * 0.36, base}, {-thick * 0.14, base}, {-thick * 0.14, base - end * 14},
+                                  {thick * 0.14, base - end * 14}, {thick * 0.14, base}, {thick * 0.36, base}});
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            Drawing::set(cr, tint.darker(0.35));
+            cairo_set_line_width(cr, 5);
+            cairo_stroke_preserve(cr);
+            Drawing::set(cr, Color::hex(0xffffff));
+            cairo_fill(cr);
         }
     }
     cairo_restore(cr);

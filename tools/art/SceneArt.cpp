@@ -11,10 +11,15 @@ namespace {
 constexpr double PI = 3.14159265358979323846;
 const Color WHITE{1, 1, 1, 1};
 
-struct Theme {
+}  // namespace
+
+struct SceneArt::Theme {
     Color top, bottom, accent, stripe, floor;
 };
-Theme theme(int room) {
+
+namespace {
+
+SceneArt::Theme theme(int room) {
     switch (room) {
         case 0: return {Color::hex(0xffd6e4), Color::hex(0xff9fc0), Color::hex(0xff5f8f), Color::hex(0xfff0f5), Color::hex(0xc9814a)};
         case 1: return {Color::hex(0xc8f5e4), Color::hex(0x6fd3b0), Color::hex(0x2fa886), Color::hex(0xe8fff6), Color::hex(0x8ab04a)};
@@ -56,29 +61,29 @@ void SceneArt::room(cairo_t* cr, int r, double w, double h, bool match) {
     // bokeh lights
     for (int i = 0; i < 14; ++i)
         Drawing::softCircle(cr, rng.range(0, w), rng.range(0, h * 0.7), rng.range(30, 90), Color{1, 1, 1, 0.18});
-    // an awning across the top
-    double aw = match ? 0 : 120;
+    // an awning just under the top bar
     if (!match) {
+        double top = 150, aw = 110;
         int n = 8;
         for (int i = 0; i < n; ++i) {
             double x0 = i * w / n;
-            cairo_move_to(cr, x0, 0);
-            cairo_line_to(cr, x0 + w / n, 0);
-            cairo_line_to(cr, x0 + w / n, aw * 0.75);
-            cairo_arc(cr, x0 + w / n / 2, aw * 0.75, w / n / 2, 0, PI);
+            cairo_move_to(cr, x0, top);
+            cairo_line_to(cr, x0 + w / n, top);
+            cairo_line_to(cr, x0 + w / n, top + aw * 0.7);
+            cairo_arc(cr, x0 + w / n / 2, top + aw * 0.7, w / n / 2, 0, PI);
             cairo_close_path(cr);
             Drawing::set(cr, i % 2 ? t.accent : WHITE);
             cairo_fill(cr);
         }
-        cairo_rectangle(cr, 0, 0, w, 14);
+        cairo_rectangle(cr, 0, 0, w, top + 6);
         Drawing::set(cr, t.accent.darker(0.3));
         cairo_fill(cr);
     }
-    // shelves with the room's goods
+    // shelves with the room's goods on both sides
     double floorY = h * (match ? 0.93 : 0.8);
     int shelves = match ? 0 : 2;
     for (int s = 0; s < shelves; ++s) {
-        double y = h * (0.4 + s * 0.2);
+        double y = h * (0.46 + s * 0.18);
         for (int side = 0; side < 2; ++side) {
             double x0 = side ? w - 150 : 10;
             Drawing::roundRect(cr, x0, y, 140, 12, 4);
@@ -87,6 +92,7 @@ void SceneArt::room(cairo_t* cr, int r, double w, double h, bool match) {
             for (int k = 0; k < 3; ++k) PieceArt::drawPiece(cr, r, (s * 3 + k + side * 2) % 8, x0 + 6 + k * 44, y - 44, 44);
         }
     }
+    if (!match) centerpiece(cr, r, w / 2, h * 0.6, t);
     if (match) {
         for (int k = 0; k < 10; ++k) {
             double s = rng.range(46, 70);
@@ -113,6 +119,79 @@ void SceneArt::room(cairo_t* cr, int r, double w, double h, bool match) {
     // a soft spot of light in the middle of the stage
     Drawing::softCircle(cr, w / 2, h * (match ? 0.5 : 0.62), w * 0.45, Color{1, 1, 1, 0.3});
     cairo_restore(cr);
+}
+
+void SceneArt::centerpiece(cairo_t* cr, int r, double cx, double cy, const Theme& t) {
+    cairo_save(cr);
+    Drawing::softCircle(cr, cx, cy, 200, Color{1, 1, 1, 0.45});
+    Drawing::ellipse(cr, cx, cy + 118, 150, 22);
+    Drawing::set(cr, Color{0, 0, 0, 0.18});
+    cairo_fill(cr);
+    if (r == 0) {  // a tiered cake
+        const uint32_t tiers[3] = {0xfff0f5, 0xffc2d9, 0xff8fb8};
+        for (int k = 0; k < 3; ++k) {
+            double tw = 250 - k * 64, th = 62, ty = cy + 110 - (k + 1) * th;
+            Drawing::roundRect(cr, cx - tw / 2, ty, tw, th, 16);
+            Drawing::fillStroke(cr, ty, ty + th, Color::hex(tiers[k]).lighter(0.2), Color::hex(tiers[k]).darker(0.1),
+                                Color::hex(0xa0506a), 3);
+            // icing drips
+            cairo_new_path(cr);
+            cairo_move_to(cr, cx - tw / 2 + 6, ty + 4);
+            for (int d = 0; d < 8; ++d) {
+                double x = cx - tw / 2 + 6 + (tw - 12) * (d + 0.5) / 8;
+                cairo_line_to(cr, x - (tw - 12) / 16, ty + 14);
+                cairo_curve_to(cr, x - 4, ty + 30, x + 4, ty + 30, x + (tw - 12) / 16, ty + 14);
+            }
+            cairo_line_to(cr, cx + tw / 2 - 6, ty + 4);
+            cairo_close_path(cr);
+            Drawing::set(cr, WHITE);
+            cairo_fill(cr);
+            for (int b = 0; b < 5; ++b) {
+                Drawing::ellipse(cr, cx - tw / 2 + tw * (b + 0.5) / 5, ty + th - 14, 7, 7);
+                Drawing::set(cr, Color::hex(0xe8304a));
+                cairo_fill(cr);
+            }
+        }
+        for (int c = -1; c <= 1; ++c) {
+            double x = cx + c * 30, ty = cy + 110 - 3 * 62;
+            cairo_rectangle(cr, x - 5, ty - 40, 10, 40);
+            Drawing::set(cr, Color::hex(0x7ad7ff));
+            cairo_fill(cr);
+            Drawing::softCircle(cr, x, ty - 50, 16, Color::hex(0xffd23a, 0.9));
+            Drawing::ellipse(cr, x, ty - 50, 5, 9);
+            Drawing::set(cr, Color::hex(0xff8a1f));
+            cairo_fill(cr);
+        }
+    } else if (r == 1) {  // a pet house with a bone sign
+        double hw = 240, hh = 150, top = cy - 40;
+        Drawing::polygon(cr, {{cx - hw / 2 - 20, top + 10}, {cx, top - 100}, {cx + hw / 2 + 20, top + 10}});
+        Drawing::fillStroke(cr, top - 100, top + 10, Color::hex(0xff7a5a), Color::hex(0xd84a3a), Color::hex(0x7a2a1a), 4);
+        cairo_rectangle(cr, cx - hw / 2, top + 10, hw, hh);
+        Drawing::fillStroke(cr, top, top + hh, Color::hex(0xffe2a8), Color::hex(0xe8b060), Color::hex(0x7a4a1a), 4);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, top + 90, 52, PI, 2 * PI);
+        cairo_line_to(cr, cx + 52, top + hh + 10);
+        cairo_line_to(cr, cx - 52, top + hh + 10);
+        cairo_close_path(cr);
+        Drawing::set(cr, Color::hex(0x5a3a2a));
+        cairo_fill(cr);
+        PieceArt::drawPiece(cr, 1, 3, cx - 45, top - 72, 90);
+        PieceArt::drawPiece(cr, 1, 2, cx + 70, top + hh - 50, 64);
+        PieceArt::drawPiece(cr, 1, 0, cx - 134, top + hh - 50, 64);
+    } else {  // a great gem on a velvet stand
+        cairo_new_path(cr);
+        Drawing::roundRect(cr, cx - 120, cy + 40, 240, 70, 20);
+        Drawing::fillStroke(cr, cy + 40, cy + 110, t.accent.lighter(0.2), t.accent.darker(0.3), t.accent.darker(0.6), 4);
+        Drawing::ellipse(cr, cx, cy + 40, 120, 22);
+        Drawing::set(cr, t.accent.lighter(0.35));
+        cairo_fill(cr);
+        PieceArt::drawPiece(cr, 2, 7, cx - 110, cy - 190, 220);
+        Rng rng(5);
+        for (int i = 0; i < 8; ++i)
+            Drawing::sparkle(cr, cx + rng.range(-160, 160), cy + rng.range(-200, 20), rng.range(10, 22), Color{1, 1, 1, 0.95});
+    }
+    cairo_restore(cr);
+    (void)t;
 }
 
 void SceneArt::intro(cairo_t* cr, double w, double h) {
@@ -149,15 +228,15 @@ void SceneArt::backdrop(cairo_t* cr, const Picture& p) {
 void SceneArt::headline(cairo_t* cr, const Picture& p) {
     double w = p.width, h = p.height;
     Drawing::softCircle(cr, w / 2, h * 0.4, w * 0.55, Color{1, 1, 1, 0.45});
-    Drawing::roundRect(cr, 30, 80, w - 60, 260, 60);
-    Drawing::fillStroke(cr, 80, 340, Color::hex(0xffe066), Color::hex(0xff9a1f), Color::hex(0x8a3a00), 6);
-    Drawing::gloss(cr, 50, 90, w - 100, 110, 50, 0.5);
-    Drawing::text(cr, "TOL VANE", w / 2, 185, w - 110, 110, 110, Color::hex(0xff4f7a), WHITE, 8);
-    Drawing::text(cr, "PUZZLE DUEL", w / 2, 285, w - 160, 56, 52, WHITE, Color::hex(0x8a3a00), 5);
+    Drawing::roundRect(cr, 30, 90, w - 60, 260, 60);
+    Drawing::fillStroke(cr, 90, 350, Color::hex(0xffe066), Color::hex(0xff9a1f), Color::hex(0x8a3a00), 6);
+    Drawing::gloss(cr, 50, 100, w - 100, 110, 50, 0.5);
+    Drawing::text(cr, "TOL VANE", w / 2, 200, w - 110, 110, 110, Color::hex(0xff4f7a), WHITE, 8);
+    Drawing::text(cr, "PUZZLE DUEL", w / 2, 298, w - 160, 56, 52, WHITE, Color::hex(0x8a3a00), 5);
     // a parade of pieces of every room
     for (int k = 0; k < 3; ++k)
-        for (int s = 0; s < 4; ++s) PieceArt::drawPiece(cr, k, (s * 2 + k) % 8, 25 + s * 128, 380 + k * 100, 100);
-    PieceArt::drawPiece(cr, 3, 0, w / 2 - 60, 585, 120);
+        for (int s = 0; s < 4; ++s) PieceArt::drawPiece(cr, k, (s * 2 + k) % 8, 30 + s * 126, 385 + k * 104, 100);
+    PieceArt::drawPiece(cr, 3, 0, w / 2 - 55, -2, 110);
 }
 
 void SceneArt::board(cairo_t* cr, const Picture& p) {

@@ -29,7 +29,10 @@ public:
     static bool compoundSize(const std::string& name, int& w, int& h);
     static bool compound(cairo_t* cr, const std::string& name);
 
+    struct Theme;
+
 private:
+    static void centerpiece(cairo_t* cr, int room, double cx, double cy, const Theme& t);
     static void room(cairo_t* cr, int room, double w, double h, bool match);
     static void intro(cairo_t* cr, double w, double h);
 };
