@@ -74,6 +74,17 @@ void smoothPath(cairo_t* cr, const std::vector<Point>& pts, double round) {
 }
 
 const Color OUTLINE = Color::hex(0x2b1d2e, 0.85);
+
+// The outline's shadow a little below it, then the outline as the current path.
+void shadowedOutline(cairo_t* cr, const std::vector<Point>& outer, double round, double drop) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, drop);
+    smoothPath(cr, outer, round);
+    Drawing::set(cr, Color{0, 0, 0, 0.28});
+    cairo_fill(cr);
+    cairo_restore(cr);
+    smoothPath(cr, outer, round);
+}
 }  // namespace
 
 Color PieceArt::slotColor(int slot) {
@@ -87,14 +98,7 @@ void PieceArt::gem(cairo_t* cr, int slot, double cx, double cy, double s) {
     auto outer = outline(slot, cx, cy, r);
     auto inner = outline(slot, cx, cy - r * 0.06, r * 0.5);
     cairo_save(cr);
-    // shadow
-    cairo_save(cr);
-    cairo_translate(cr, 0, s * 0.04);
-    smoothPath(cr, outer, 0.12);
-    Drawing::set(cr, Color{0, 0, 0, 0.28});
-    cairo_fill(cr);
-    cairo_restore(cr);
-    smoothPath(cr, outer, 0.12);
+    shadowedOutline(cr, outer, 0.12, s * 0.04);
     Drawing::radial(cr, cx - r * 0.3, cy - r * 0.4, r * 1.7, c.lighter(0.35), c.darker(0.35));
     cairo_fill_preserve(cr);
     Drawing::set(cr, c.darker(0.6));
@@ -127,13 +131,7 @@ void PieceArt::pastry(cairo_t* cr, int slot, double cx, double cy, double s) {
     auto outer = outline(slot, cx, cy, r);
     auto icing = outline(slot, cx, cy - r * 0.07, r * 0.8);
     cairo_save(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0, s * 0.045);
-    smoothPath(cr, outer, 0.3);
-    Drawing::set(cr, Color{0, 0, 0, 0.28});
-    cairo_fill(cr);
-    cairo_restore(cr);
-    smoothPath(cr, outer, 0.3);
+    shadowedOutline(cr, outer, 0.3, s * 0.045);
     Drawing::fillStroke(cr, cy - r, cy + r, dough.lighter(0.2), dough.darker(0.25), Color::hex(0x7a4418), s * 0.035);
     // icing with a wavy drip edge
     smoothPath(cr, icing, 0.35);

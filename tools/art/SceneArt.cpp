@@ -94,6 +94,15 @@ void SceneArt::room(cairo_t* cr, int r, double w, double h, bool match) {
     }
     if (!match) centerpiece(cr, r, w / 2, h * 0.6, t);
     if (match) {
+        // big soft motifs of the room, seen through the board's glass
+        for (int k = 0; k < 7; ++k) {
+            double x = rng.range(40, w - 40), y = rng.range(140, h - 160), rr = rng.range(60, 120);
+            if (r == 0) Drawing::heart(cr, x, y, rr * 0.7);
+            else if (r == 1) Drawing::ellipse(cr, x, y, rr * 0.6, rr * 0.5);
+            else Drawing::star(cr, x, y, rr * 0.8, rr * 0.32, 4);
+            Drawing::set(cr, t.stripe.alpha(0.22));
+            cairo_fill(cr);
+        }
         for (int k = 0; k < 10; ++k) {
             double s = rng.range(46, 70);
             cairo_save(cr);
@@ -467,7 +476,7 @@ bool SceneArt::compound(cairo_t* cr, const std::string& name) {
     if (name == "tutorial_arrow_long") {
         // Tail 16, shaft 38 (stretched sideways), head 121; one shaft colour.
         const double h = 94, cy = 47;
-        Drawing::roundRect(cr, 2, cy - 18, 60, 36, 12);
+        Drawing::roundRect(cr, 2, cy - 18, 68, 36, 12);
         Drawing::set(cr, Color::hex(0xffc233));
         cairo_fill(cr);
         Drawing::polygon(cr, {{54, cy - 18}, {110, cy - 18}, {110, 4}, {173, cy}, {110, h - 4}, {110, cy + 18}, {54, cy + 18}});
