@@ -30,7 +30,9 @@ Value Object::get(const Value& key, const Value& fallback) const {
     return i >= 0 ? items[i] : fallback;
 }
 
-bool Object::hasOwnProperty(const Value& key) const { return indexOfKey(key) >= 0; }
+bool Object::hasOwnProperty(const Value& key) const {
+    return indexOfKey(key) >= 0;
+}
 
 void Object::remove(const Value& key) {
     int i = indexOfKey(key);
@@ -57,25 +59,35 @@ void Object::swap(size_t i, size_t j) {
 }
 
 void Object::sortKeys(bool invert) {
-    std::vector<Value> sorted = keys;
-    auto cmp = [invert](const Value& a, const Value& b) {
-        std::string ta = a.toText(), tb = b.toText();
+    // Keys compare by their texts' character codes up to the shorter length.
+    // Two keys where one begins with the other are left in any order by that
+    // rule; the shorter goes first here, which keeps the comparison a strict
+    // order for the sort.
+    std::vector<std::string> texts;
+    texts.reserve(keys.size());
+    for (const Value& k : keys) texts.push_back(k.toText());
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto before = [&](size_t ia, size_t ib) {
+        const std::string& ta = texts[ia];
+        const std::string& tb = texts[ib];
         size_t n = std::min(ta.size(), tb.size());
         for (size_t i = 0; i < n; ++i) {
             unsigned char ca = ta[i], cb = tb[i];
             if (ca != cb) return invert ? ca > cb : ca < cb;
         }
-        return false;
+        return ta.size() < tb.size();
     };
-    std::stable_sort(sorted.begin(), sorted.end(), cmp);
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        for (size_t j = i; j < keys.size(); ++j) {
-            if (keys[j] == sorted[i]) {
-                swap(i, j);
-                break;
-            }
-        }
+    std::stable_sort(order.begin(), order.end(), before);
+    std::vector<Value> k2, i2;
+    k2.reserve(order.size());
+    i2.reserve(order.size());
+    for (size_t i : order) {
+        k2.push_back(std::move(keys[i]));
+        i2.push_back(std::move(items[i]));
     }
+    keys = std::move(k2);
+    items = std::move(i2);
 }
 
 std::string Object::toString() const {

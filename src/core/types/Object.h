@@ -27,8 +27,12 @@ public:
     Value searchKey(const Value& value) const;
     size_t length() const { return keys.size(); }
     void clear();
+    // Exchanges the entries at two places; equal or missing places do nothing.
     void swap(size_t i, size_t j);
+    // Reorders the entries by their keys' texts, character code by character
+    // code (largest first with invert).
     void sortKeys(bool invert = false);
+    // "key=value" for each entry in order, joined by ",".
     std::string toString() const;
 
     // The place of the key, or -1.

@@ -33,13 +33,9 @@ public:
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
     template <class T>
-    Value(const Ref<T>& r) {
-        if (r) v_ = Ref<RefCounted>(r);
-    }
+    Value(const Ref<T>& r) : v_(fromHandle(Ref<RefCounted>(r))) {}
     template <class T>
-    Value(Ref<T>&& r) {
-        if (r) v_ = Ref<RefCounted>(std::move(r));
-    }
+    Value(Ref<T>&& r) : v_(fromHandle(Ref<RefCounted>(std::move(r)))) {}
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -83,7 +79,14 @@ public:
     bool operator==(const Value& o) const { return v_ == o.v_; }
 
 private:
-    std::variant<std::monostate, bool, double, std::string, Ref<RefCounted>> v_;
+    using Storage = std::variant<std::monostate, bool, double, std::string, Ref<RefCounted>>;
+    // A null handle is the null value.
+    static Storage fromHandle(Ref<RefCounted>&& r) {
+        if (!r) return Storage();
+        return Storage(std::move(r));
+    }
+
+    Storage v_;
 };
 
 }  // namespace core::types
