@@ -1,6 +1,7 @@
 #include "core/display/Clip.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "core/display/IDisplayBackend.h"
 #include "core/utils/MathUtils.h"
@@ -119,6 +120,7 @@ void Clip::addChild(const Ref<Clip>& child) {
     }
 
     children.push_back(child);
+    ++___child_adds;
     child->parent = this;
     const uint32_t link = ++child->___link_seq;
     const bool wasAttached = root && child->root == root;
@@ -211,6 +213,21 @@ void Clip::set_root(Clip* r) {
     if (!r && ___link == Link::Leaving) return;
     Ref<Clip> self(this);
     const uint32_t seq = ++___attach_seq;
+    // While this call runs, a walk from above that wants this node at
+    // another root does not skip it, even when `root` already reads so.
+    struct Pending {
+        Clip& n;
+        bool busy;
+        Clip* target;
+        Pending(Clip& n, Clip* r) : n(n), busy(n.___busy), target(n.___pending) {
+            n.___busy = true;
+            n.___pending = r;
+        }
+        ~Pending() {
+            n.___busy = busy;
+            n.___pending = target;
+        }
+    } pending(*this, r);
 
     Clip* o = root;
     const bool wasJoining = ___link == Link::Joining;
@@ -223,15 +240,27 @@ void Clip::set_root(Clip* r) {
     }
 
     // The children, from a copy: a child that has left meanwhile is
-    // skipped, and one added meanwhile is caught by a second round.
-    for (bool again = true; again;) {
-        again = false;
-        const std::vector<Ref<Clip>> list = children;
+    // skipped, and those added meanwhile are walked after the others.
+    auto wanted = [this, r](const Clip& c) {
+        if (c.parent != this) return false;
+        return c.root != r || (c.___busy && c.___pending != r);
+    };
+    std::vector<Ref<Clip>> list = children;
+    uint32_t adds = ___child_adds;
+    for (const auto& c : list) {
+        if (!wanted(*c)) continue;
+        c->set_root(r);
+        if (___attach_seq != seq) return;  // a handler moved this node meanwhile
+    }
+    while (adds != ___child_adds) {
+        adds = ___child_adds;
+        std::unordered_set<const Clip*> seen;
+        for (const auto& c : list) seen.insert(c.get());
+        list = children;
         for (const auto& c : list) {
-            if (c->parent != this || c->root == r) continue;
-            again = true;
+            if (seen.count(c.get()) || !wanted(*c)) continue;
             c->set_root(r);
-            if (___attach_seq != seq) return;  // a handler moved this node meanwhile
+            if (___attach_seq != seq) return;
         }
     }
 

@@ -319,6 +319,11 @@ private:
     // operation whose handlers moved the node meanwhile stops there.
     uint32_t ___attach_seq = 0;
     uint32_t ___link_seq = 0;
+    // Counts children appended, so a walk notices new ones.
+    uint32_t ___child_adds = 0;
+    // A `set_root` call is running on this node, towards `___pending`.
+    bool ___busy = false;
+    Clip* ___pending = nullptr;
 };
 
 // ---- Templates ---------------------------------------------------------
