@@ -12,24 +12,30 @@ function(tol_add_package_dirs dir)
   endforeach()
 endfunction()
 
+# Sets OUT to the current folder's *.cpp files as the caller's A_FILES,
+# A_EXCLUDE and A_SOURCES ask: only FILES, or all but EXCLUDE, plus SOURCES.
+macro(tol_folder_sources out)
+  if(A_FILES)
+    set(${out})
+    foreach(f IN LISTS A_FILES)
+      list(APPEND ${out} ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  else()
+    file(GLOB ${out} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(f IN LISTS A_EXCLUDE)
+      list(REMOVE_ITEM ${out} ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  endif()
+  list(APPEND ${out} ${A_SOURCES})
+endmacro()
+
 # tol_library(NAME name [DEPS targets...] [FILES a.cpp ...] [EXCLUDE b.cpp ...])
 # A static library of the *.cpp files in the current folder (or only FILES,
 # or all but EXCLUDE, for a folder that holds two libraries). Includes are
 # rooted at src/ and at the project root (for platform/ and modules/).
 function(tol_library)
   cmake_parse_arguments(A "" "NAME" "DEPS;PUBLIC_DEPS;SOURCES;FILES;EXCLUDE" ${ARGN})
-  if(A_FILES)
-    set(srcs)
-    foreach(f IN LISTS A_FILES)
-      list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-    endforeach()
-  else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    foreach(f IN LISTS A_EXCLUDE)
-      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-    endforeach()
-  endif()
-  list(APPEND srcs ${A_SOURCES})
+  tol_folder_sources(srcs)
   if(srcs)
     add_library(${A_NAME} STATIC ${srcs})
     target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
@@ -41,13 +47,13 @@ function(tol_library)
   endif()
 endfunction()
 
-# tol_test(NAME name DEPS targets...)
-# One GoogleTest executable of the *.cpp files in the current folder,
+# tol_test(NAME name DEPS targets... [FILES a.cpp ...] [EXCLUDE b.cpp ...])
+# One GoogleTest executable of the *.cpp files in the current folder (or only
+# FILES, or all but EXCLUDE, for a folder that tests two libraries),
 # registered with CTest case by case.
 function(tol_test)
-  cmake_parse_arguments(A "" "NAME" "DEPS;SOURCES" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(APPEND srcs ${A_SOURCES})
+  cmake_parse_arguments(A "" "NAME" "DEPS;SOURCES;FILES;EXCLUDE" ${ARGN})
+  tol_folder_sources(srcs)
   if(NOT srcs)
     return()
   endif()

@@ -19,6 +19,10 @@
 //
 // A bound method may take any event class (`void mouseClick(MouseEvent&)`);
 // an event of another class reaching it is traced and not delivered.
+//
+// A retaining listener takes a strong handle of its owner: bind only objects
+// already held by a `Ref` (not from inside a C++ constructor, where the count
+// is still 0 and the listener's release would free the object).
 
 #include <array>
 #include <cstring>
