@@ -37,7 +37,13 @@
 // A class without a builder leaves out the third argument; a class without
 // a body of its own declares no `constructor()`. A class that must act before
 // its base constructors (a headless board sets `set_abstractClass(true)`
-// first) writes its own `construct()` override in the same pattern.
+// first) uses TOL_NODE_CLASS and writes its own `construct()` in the same
+// pattern:
+//
+//   void construct() override { set_abstractClass(true); GameSpace::construct(); }
+//
+// Every class made through `create` is registered with `ClassUtils` (see
+// `classOf`), so `getClass` and `createInstance` work on nodes.
 
 #include <cstddef>
 #include <algorithm>
@@ -46,6 +52,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -57,6 +64,9 @@
 #include "core/types/Point.h"
 #include "core/types/Rectangle.h"
 #include "core/types/RefCounted.h"
+#include "core/types/Value.h"
+#include "core/utils/Class.h"
+#include "core/utils/ClassUtils.h"
 
 namespace core::display {
 
@@ -87,9 +97,20 @@ public:
     template <class T, class... A>
     static core::types::Ref<T> create(A&&... args) {
         static_assert(std::is_base_of_v<Clip, T>, "only nodes are made here");
+        classOf<T>();
         core::types::Ref<T> node(new T(std::forward<A>(args)...));
         static_cast<Clip*>(node.get())->construct();
         return node;
+    }
+
+    // The class handle of node class T for reflection (`ClassUtils`),
+    // registered on first use: named as TOL_NODE names it, with a factory
+    // that makes a T through `create` (none when T takes arguments).
+    template <class T>
+    static core::types::Ref<core::utils::Class> classOf() {
+        static const core::types::Ref<core::utils::Class> cls =
+            core::utils::ClassUtils::registerClass<T>(___classNameOf<T>(), ___factoryOf<T>());
+        return cls;
     }
 
     ~Clip() override;
@@ -295,6 +316,21 @@ protected:
     template <class T>
     static void ___constructBody(T* self);
 
+    template <class T>
+    static std::string ___classNameOf() {
+        if constexpr (requires { typename T::___class_type; }) {
+            if constexpr (std::is_same_v<typename T::___class_type, T>) return T::___class_name;
+        }
+        return typeid(T).name();
+    }
+    template <class T>
+    static core::utils::Class::Factory ___factoryOf() {
+        if constexpr (requires { new T(); })
+            return [](const std::vector<core::types::Value>&) { return core::types::Value(create<T>()); };
+        else
+            return nullptr;
+    }
+
 private:
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
@@ -371,11 +407,23 @@ void Clip::___constructBody(T* self) {
 
 }  // namespace core::display
 
-// Declares a node class's construction chain (see Clip.h). Put it first in
-// the class body; it leaves the access at private, as a class body starts.
-// The optional third argument is the class's builder, called with the node.
-#define TOL_NODE(Class, Base, ...)                                      \
+// Names a node class for reflection and lets `Clip::create` make it. Put it
+// first in the class body; it leaves the access at private, as a class body
+// starts. A class that writes its own `construct()` uses this one alone.
+#define TOL_NODE_CLASS(Class)                                           \
     friend class ::core::display::Clip;                                 \
+                                                                        \
+public:                                                                 \
+    using ___class_type = Class;                                        \
+    static constexpr const char* ___class_name = #Class;                \
+                                                                        \
+private:
+
+// Declares a node class's construction chain (see the top of this file),
+// with TOL_NODE_CLASS. The optional third argument is the class's builder,
+// called with the node before the base's construction.
+#define TOL_NODE(Class, Base, ...)                                      \
+    TOL_NODE_CLASS(Class)                                               \
                                                                         \
 protected:                                                              \
     void construct() override {                                         \

@@ -14,7 +14,7 @@ RecordingDisplayObject* box(const Ref<Clip>& c) { return dynamic_cast<RecordingD
 // Headless before its base construction runs, as a board that is computed
 // and never shown.
 class Headless : public Clip {
-    friend class Clip;
+    TOL_NODE_CLASS(Headless)
 
 protected:
     void construct() override {
