@@ -92,6 +92,9 @@ public:
     static constexpr int STATE_PLAY = 1;
     static constexpr int STATE_PLAY_BACK = 2;
 
+    using ___class_type = Clip;
+    static constexpr const char* ___class_name = "Clip";
+
     // Makes a node of class T: allocates it with the arguments, then runs
     // its construction chain.
     template <class T, class... A>
@@ -105,7 +108,9 @@ public:
 
     // The class handle of node class T for reflection (`ClassUtils`),
     // registered on first use: named as TOL_NODE names it, with a factory
-    // that makes a T through `create` (none when T takes arguments).
+    // that makes a T through `create` (none when T takes arguments). Node
+    // classes are registered only this way: a factory of ClassUtils' own
+    // would skip the construction chain.
     template <class T>
     static core::types::Ref<core::utils::Class> classOf() {
         static const core::types::Ref<core::utils::Class> cls =

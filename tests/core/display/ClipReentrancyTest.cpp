@@ -17,7 +17,9 @@ void expectConsistent(Clip& top, const std::string& what) {
     for (const auto& c : top.children) {
         EXPECT_EQ(c->parent, &top) << what << ": parent of " << nameOf(c.get());
         EXPECT_EQ(c->root, top.root) << what << ": root of " << nameOf(c.get());
-        if (!top.root) EXPECT_FALSE(c->globalVisible) << what << ": " << nameOf(c.get());
+        if (!top.root) {
+            EXPECT_FALSE(c->globalVisible) << what << ": " << nameOf(c.get());
+        }
         expectConsistent(*c, what);
     }
 }
@@ -167,7 +169,9 @@ TEST_F(ClipReentrancy, HandlersChangingTheTreeWhileItIsDetached) {
         EXPECT_EQ(s.n->globalVisible, c.nAttachedAtEnd) << c.what;
         expectConsistent(*s.root, c.what);
         expectConsistent(*s.n, c.what);
-        if (!c.nAttachedAtEnd) EXPECT_EQ(s.n->parent, nullptr) << c.what;
+        if (!c.nAttachedAtEnd) {
+            EXPECT_EQ(s.n->parent, nullptr) << c.what;
+        }
     }
 }
 
