@@ -319,45 +319,23 @@ void Clip::add_render_update() {
 
 // ---- Properties ----------------------------------------------------------
 
-double Clip::set_x(double v) {
-    if (v != x) {
-        x = v;
+double Clip::___setPlacement(double& field, double v, void (IDisplayObject::*write)(double)) {
+    if (v != field) {
+        field = v;
         ___local_rect = nullptr;
         recalc_transform(UPDATE_ALL, UPDATE_RECT);
-        ___write([&](IDisplayObject& c) { c.setX(v); });
+        ___write([&](IDisplayObject& c) { (c.*write)(v); });
     }
     return v;
 }
 
-double Clip::set_y(double v) {
-    if (v != y) {
-        y = v;
-        ___local_rect = nullptr;
-        recalc_transform(UPDATE_ALL, UPDATE_RECT);
-        ___write([&](IDisplayObject& c) { c.setY(v); });
-    }
-    return v;
-}
+double Clip::set_x(double v) { return ___setPlacement(x, v, &IDisplayObject::setX); }
 
-double Clip::set_scaleX(double v) {
-    if (v != scaleX) {
-        scaleX = v;
-        ___local_rect = nullptr;
-        recalc_transform(UPDATE_ALL, UPDATE_RECT);
-        ___write([&](IDisplayObject& c) { c.setScaleX(v); });
-    }
-    return v;
-}
+double Clip::set_y(double v) { return ___setPlacement(y, v, &IDisplayObject::setY); }
 
-double Clip::set_scaleY(double v) {
-    if (v != scaleY) {
-        scaleY = v;
-        ___local_rect = nullptr;
-        recalc_transform(UPDATE_ALL, UPDATE_RECT);
-        ___write([&](IDisplayObject& c) { c.setScaleY(v); });
-    }
-    return v;
-}
+double Clip::set_scaleX(double v) { return ___setPlacement(scaleX, v, &IDisplayObject::setScaleX); }
+
+double Clip::set_scaleY(double v) { return ___setPlacement(scaleY, v, &IDisplayObject::setScaleY); }
 
 double Clip::set_rotation(double v) {
     if (v < -360) {
@@ -367,13 +345,7 @@ double Clip::set_rotation(double v) {
         v = v - 360 * std::floor(v / 360);
         v = v - 360;
     }
-    if (v != rotation) {
-        rotation = v;
-        ___local_rect = nullptr;
-        recalc_transform(UPDATE_ALL, UPDATE_RECT);
-        ___write([&](IDisplayObject& c) { c.setRotation(v); });
-    }
-    return v;
+    return ___setPlacement(rotation, v, &IDisplayObject::setRotation);
 }
 
 double Clip::set_alpha(double v) {

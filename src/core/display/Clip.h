@@ -345,6 +345,9 @@ private:
     template <class Fn>
     void ___write(Fn&& fn);
     void ___fire(const char* type);
+    // A position, scale or rotation: store, drop the box in the parent's
+    // space, mark, write through; only on a change.
+    double ___setPlacement(double& field, double v, void (IDisplayObject::*write)(double));
     void ___pass();
     void ___process(const core::types::Matrix2D* parentGlobal);
     void ___markDown(int own);

@@ -21,35 +21,22 @@ void RecordingDisplayObject::note(const std::string& line) {
     if (journal_) journal_->push_back(label() + " " + line);
 }
 
-void RecordingDisplayObject::setX(double v) {
-    x = v;
-    note("x " + num(v));
+void RecordingDisplayObject::record(std::optional<double>& field, const char* what, double v) {
+    field = v;
+    note(std::string(what) + " " + num(v));
 }
 
-void RecordingDisplayObject::setY(double v) {
-    y = v;
-    note("y " + num(v));
-}
+void RecordingDisplayObject::setX(double v) { record(x, "x", v); }
 
-void RecordingDisplayObject::setScaleX(double v) {
-    scaleX = v;
-    note("scaleX " + num(v));
-}
+void RecordingDisplayObject::setY(double v) { record(y, "y", v); }
 
-void RecordingDisplayObject::setScaleY(double v) {
-    scaleY = v;
-    note("scaleY " + num(v));
-}
+void RecordingDisplayObject::setScaleX(double v) { record(scaleX, "scaleX", v); }
 
-void RecordingDisplayObject::setRotation(double degrees) {
-    rotation = degrees;
-    note("rotation " + num(degrees));
-}
+void RecordingDisplayObject::setScaleY(double v) { record(scaleY, "scaleY", v); }
 
-void RecordingDisplayObject::setAlpha(double v) {
-    alpha = v;
-    note("alpha " + num(v));
-}
+void RecordingDisplayObject::setRotation(double degrees) { record(rotation, "rotation", degrees); }
+
+void RecordingDisplayObject::setAlpha(double v) { record(alpha, "alpha", v); }
 
 void RecordingDisplayObject::setVisible(bool v) {
     visible = v;

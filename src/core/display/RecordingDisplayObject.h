@@ -50,6 +50,7 @@ public:
 
 private:
     void note(const std::string& line);
+    void record(std::optional<double>& field, const char* what, double v);
     int indexOf(const IDisplayObject* child) const;
 
     std::shared_ptr<Journal> journal_;
