@@ -115,7 +115,8 @@ void Clip::addChild(const Ref<Clip>& child) {
         // simply taken over; the pending removal sees it and stops.
         old->removeChild(child);
         if (getChildIndex(child.get()) >= 0) return;
-        if (child->parent && child->parent->getChildIndex(child.get()) >= 0) return;  // placed by a handler
+        if (child->parent && child->parent->getChildIndex(child.get()) >= 0)
+            return;  // placed by a handler
         if (child->___isAncestorOf(this)) return;
     }
 
@@ -143,14 +144,17 @@ void Clip::addChild(const Ref<Clip>& child) {
     if (abstractClass) child->set_abstractClass(true);
 }
 
-void Clip::removeChild(const Ref<Clip>& child) { removeChildAt(getChildIndex(child.get())); }
+void Clip::removeChild(const Ref<Clip>& child) {
+    removeChildAt(getChildIndex(child.get()));
+}
 
 void Clip::removeChildAt(int index) {
     if (index < 0 || index >= static_cast<int>(children.size())) return;
     Ref<Clip> self(this);
     Ref<Clip> child = children[index];
 
-    if (!abstractClass && ___container && child->___container) ___container->removeChild(child->___container);
+    if (!abstractClass && ___container && child->___container)
+        ___container->removeChild(child->___container);
 
     // Marked while it still has this parent, so the old ancestors are marked.
     child->___params_recalc = 0;
@@ -186,7 +190,8 @@ void Clip::setChildIndex(const Ref<Clip>& child, int index) {
     children[i] = child;
     child->add_update();
     other->add_update();
-    if (!abstractClass && ___container && child->___container) ___container->setChildIndex(child->___container, i);
+    if (!abstractClass && ___container && child->___container)
+        ___container->setChildIndex(child->___container, i);
 }
 
 void Clip::changeChildIndex(const Ref<Clip>& child, int index) {
@@ -329,13 +334,21 @@ double Clip::___setPlacement(double& field, double v, void (IDisplayObject::*wri
     return v;
 }
 
-double Clip::set_x(double v) { return ___setPlacement(x, v, &IDisplayObject::setX); }
+double Clip::set_x(double v) {
+    return ___setPlacement(x, v, &IDisplayObject::setX);
+}
 
-double Clip::set_y(double v) { return ___setPlacement(y, v, &IDisplayObject::setY); }
+double Clip::set_y(double v) {
+    return ___setPlacement(y, v, &IDisplayObject::setY);
+}
 
-double Clip::set_scaleX(double v) { return ___setPlacement(scaleX, v, &IDisplayObject::setScaleX); }
+double Clip::set_scaleX(double v) {
+    return ___setPlacement(scaleX, v, &IDisplayObject::setScaleX);
+}
 
-double Clip::set_scaleY(double v) { return ___setPlacement(scaleY, v, &IDisplayObject::setScaleY); }
+double Clip::set_scaleY(double v) {
+    return ___setPlacement(scaleY, v, &IDisplayObject::setScaleY);
+}
 
 double Clip::set_rotation(double v) {
     if (v < -360) {
@@ -499,7 +512,8 @@ Rectangle& Clip::get_rect() {
         minY = std::min(minY, b.min_y);
         maxY = std::max(maxY, b.max_y);
     }
-    if (minX != ___rect.min_x || minY != ___rect.min_y || maxX != ___rect.max_x || maxY != ___rect.max_y) {
+    if (minX != ___rect.min_x || minY != ___rect.min_y || maxX != ___rect.max_x ||
+        maxY != ___rect.max_y) {
         ___local_rect = nullptr;
         ___rect.setMinMax(minX, maxX, minY, maxY);
     }
@@ -541,9 +555,13 @@ Point& Clip::globalToLocal(Point& p) {
     return p;
 }
 
-double Clip::get_width() { return get_rect().width * scaleX; }
+double Clip::get_width() {
+    return get_rect().width * scaleX;
+}
 
-double Clip::get_height() { return get_rect().height * scaleY; }
+double Clip::get_height() {
+    return get_rect().height * scaleY;
+}
 
 double Clip::set_width(double v) {
     const double w = get_rect().width;
@@ -557,7 +575,9 @@ double Clip::set_height(double v) {
     return v;
 }
 
-bool Clip::hitTestPoint(double px, double py) { return get_rect().collisionPoint(px, py); }
+bool Clip::hitTestPoint(double px, double py) {
+    return get_rect().collisionPoint(px, py);
+}
 
 bool Clip::hitTestObject(Clip& other) {
     Ref<Rectangle> mine = get_global_rect();

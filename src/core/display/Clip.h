@@ -45,8 +45,8 @@
 // Every class made through `create` is registered with `ClassUtils` (see
 // `classOf`), so `getClass` and `createInstance` work on nodes.
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -167,7 +167,10 @@ public:
     // Attaches (a root) or detaches (null) this node and its subtree; fires
     // "added_TO_ROOT" / "removed_from_root" on each node, deepest first.
     void set_root(Clip* r);
-    // Recomputes `globalVisible` for this node and its subtree.
+    // Recomputes `globalVisible` for this node and its subtree: visible,
+    // attached and every ancestor visible. A node on its way out of the root
+    // reads as not visible, inside its own detach handler too. Overrides call
+    // this first.
     virtual void calcGlobalVisible();
 
     // ---- Properties ----------------------------------------------------
@@ -267,7 +270,9 @@ public:
     core::events::IEventNode* eventNodeChildAt(std::size_t index) const override {
         return index < children.size() ? children[index].get() : nullptr;
     }
-    core::events::EventDispatcher* eventNodeDispatcher() const override { return eventDispatcher.get(); }
+    core::events::EventDispatcher* eventNodeDispatcher() const override {
+        return eventDispatcher.get();
+    }
 
     // ---- Data ----------------------------------------------------------
     // Read freely; write only through the operations above.
@@ -331,7 +336,9 @@ protected:
     template <class T>
     static core::utils::Class::Factory ___factoryOf() {
         if constexpr (requires { new T(); })
-            return [](const std::vector<core::types::Value>&) { return core::types::Value(create<T>()); };
+            return [](const std::vector<core::types::Value>&) {
+                return core::types::Value(create<T>());
+            };
         else
             return nullptr;
     }
@@ -418,26 +425,26 @@ void Clip::___constructBody(T* self) {
 // Names a node class for reflection and lets `Clip::create` make it. Put it
 // first in the class body; it leaves the access at private, as a class body
 // starts. A class that writes its own `construct()` uses this one alone.
-#define TOL_NODE_CLASS(Class)                                           \
-    friend class ::core::display::Clip;                                 \
-                                                                        \
-public:                                                                 \
-    using ___class_type = Class;                                        \
-    static constexpr const char* ___class_name = #Class;                \
-                                                                        \
+#define TOL_NODE_CLASS(Class)                            \
+    friend class ::core::display::Clip;                  \
+                                                         \
+public:                                                \
+    using ___class_type = Class;                         \
+    static constexpr const char* ___class_name = #Class; \
+                                                         \
 private:
 
 // Declares a node class's construction chain (see the top of this file),
 // with TOL_NODE_CLASS. The optional third argument is the class's builder,
 // called with the node before the base's construction.
-#define TOL_NODE(Class, Base, ...)                                      \
-    TOL_NODE_CLASS(Class)                                               \
-                                                                        \
-protected:                                                              \
-    void construct() override {                                         \
-        __VA_OPT__((__VA_ARGS__)(this);)                                \
-        Base::construct();                                              \
-        ::core::display::Clip::___constructBody<Class>(this);           \
-    }                                                                   \
-                                                                        \
+#define TOL_NODE(Class, Base, ...)                            \
+    TOL_NODE_CLASS(Class)                                     \
+                                                              \
+protected:                                                  \
+    void construct() override {                               \
+        __VA_OPT__((__VA_ARGS__)(this);)                      \
+        Base::construct();                                    \
+        ::core::display::Clip::___constructBody<Class>(this); \
+    }                                                         \
+                                                              \
 private:

@@ -9,7 +9,9 @@ using core::types::Rectangle;
 using core::types::Ref;
 
 namespace {
-std::string num(double v) { return Numbers::toText(v); }
+std::string num(double v) {
+    return Numbers::toText(v);
+}
 }  // namespace
 
 RecordingDisplayObject::~RecordingDisplayObject() {
@@ -26,17 +28,29 @@ void RecordingDisplayObject::record(std::optional<double>& field, const char* wh
     note(std::string(what) + " " + num(v));
 }
 
-void RecordingDisplayObject::setX(double v) { record(x, "x", v); }
+void RecordingDisplayObject::setX(double v) {
+    record(x, "x", v);
+}
 
-void RecordingDisplayObject::setY(double v) { record(y, "y", v); }
+void RecordingDisplayObject::setY(double v) {
+    record(y, "y", v);
+}
 
-void RecordingDisplayObject::setScaleX(double v) { record(scaleX, "scaleX", v); }
+void RecordingDisplayObject::setScaleX(double v) {
+    record(scaleX, "scaleX", v);
+}
 
-void RecordingDisplayObject::setScaleY(double v) { record(scaleY, "scaleY", v); }
+void RecordingDisplayObject::setScaleY(double v) {
+    record(scaleY, "scaleY", v);
+}
 
-void RecordingDisplayObject::setRotation(double degrees) { record(rotation, "rotation", degrees); }
+void RecordingDisplayObject::setRotation(double degrees) {
+    record(rotation, "rotation", degrees);
+}
 
-void RecordingDisplayObject::setAlpha(double v) { record(alpha, "alpha", v); }
+void RecordingDisplayObject::setAlpha(double v) {
+    record(alpha, "alpha", v);
+}
 
 void RecordingDisplayObject::setVisible(bool v) {
     visible = v;

@@ -16,7 +16,8 @@ class RecordingDisplayObject : public IDisplayObject {
 public:
     using Journal = std::vector<std::string>;
 
-    RecordingDisplayObject(int id, std::shared_ptr<Journal> journal) : id(id), journal_(std::move(journal)) {}
+    RecordingDisplayObject(int id, std::shared_ptr<Journal> journal)
+        : id(id), journal_(std::move(journal)) {}
     ~RecordingDisplayObject() override;
 
     void setX(double v) override;

@@ -19,7 +19,8 @@ public:
         if (!(value > 0)) value = 0;  // NaN too
         if (value > 1) value = 1;
         const double last = clip.get_totalFrames() - 1;
-        clip.gotoAndStop(core::types::Numbers::toInt(core::types::Numbers::roundHalfUp(last * value)));
+        clip.gotoAndStop(
+            core::types::Numbers::toInt(core::types::Numbers::roundHalfUp(last * value)));
     }
 
     // The distance between the two nodes' positions in their parents'

@@ -114,7 +114,8 @@ TEST_F(ClipAttach, AttachHandlersSeeAncestorsAttachedAndVisibilityFinalOnlyAtThe
     };
     for (auto& [n, node] : t.all) log.watch(*node, {Event::ADDED_TO_ROOT});
     root->addChild(t.top);
-    EXPECT_EQ(seen, (std::vector<std::string>{"a1- up", "a- up b-not-yet", "b1- up", "b- up", "n+ up all"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1- up", "a- up b-not-yet", "b1- up", "b- up",
+                                              "n+ up all"}));
 }
 
 TEST_F(ClipAttach, RemovedFiresOnTheParentBeforeAnyDetachAndTheDetachHandlerSeesTheNodeOut) {
@@ -129,7 +130,8 @@ TEST_F(ClipAttach, RemovedFiresOnTheParentBeforeAnyDetachAndTheDetachHandlerSees
     log.hook = [&](Clip& node, const std::string& type) {
         if (&node != &t["c"] || type != Event::REMOVED_FROM_ROOT) return;
         inHandler = std::string(t["p"].getChildIndex(&node) < 0 ? "out" : "in") +
-                    (node.parent == &t["p"] ? " parent" : " noparent") + (node.root ? " root" : " noroot") +
+                    (node.parent == &t["p"] ? " parent" : " noparent") +
+                    (node.root ? " root" : " noroot") +
                     (t["g"].root ? " g-attached" : " g-detached");
     };
     t["p"].removeChild(&t["c"]);
@@ -143,9 +145,11 @@ TEST_F(ClipAttach, AddedAndRemovedFireOnTheParentWithTheParentAsTarget) {
     auto c = named("c");
     std::vector<std::string> targets;
     for (const char* type : {Event::ADDED, Event::REMOVED}) {
-        p->eventDispatcher->addEventListener(type, Listener::of(nullptr, type, [&, type](Event& e) {
-            targets.push_back(std::string(type) + ":" + nameOf(static_cast<Clip*>(e.target.get())));
-        }));
+        p->eventDispatcher->addEventListener(
+            type, Listener::of(nullptr, type, [&, type](Event& e) {
+                targets.push_back(std::string(type) + ":" +
+                                  nameOf(static_cast<Clip*>(e.target.get())));
+            }));
     }
     p->addChild(c);
     p->removeChild(c);
@@ -162,8 +166,9 @@ TEST_F(ClipAttach, ARemovedNodeReadsAsNotVisibleAfterAndDuringItsDetach) {
     p->addChild(n);
     ASSERT_TRUE(n->globalVisible);
     bool inHandler = true;
-    n->eventDispatcher->addEventListener(Event::REMOVED_FROM_ROOT,
-                                         Listener::of(nullptr, "v", [&](Event&) { inHandler = n->globalVisible; }));
+    n->eventDispatcher->addEventListener(
+        Event::REMOVED_FROM_ROOT,
+        Listener::of(nullptr, "v", [&](Event&) { inHandler = n->globalVisible; }));
     p->removeChild(n);
     EXPECT_FALSE(inHandler);
     EXPECT_FALSE(n->globalVisible);
@@ -181,13 +186,8 @@ TEST_F(ClipAttach, HidingAndShowingRecomputeTheSubtree) {
         bool visible;
         const char* globallyVisible;  // of n a a1 b b1
     } cases[] = {
-        {"n", false, "00000"},
-        {"n", true, "11011"},
-        {"b", false, "11000"},
-        {"a", false, "10000"},
-        {"b", true, "10011"},
-        {"a", true, "11011"},
-        {"a1", true, "11111"},
+        {"n", false, "00000"}, {"n", true, "11011"}, {"b", false, "11000"}, {"a", false, "10000"},
+        {"b", true, "10011"},  {"a", true, "11011"}, {"a1", true, "11111"},
     };
     for (const auto& c : cases) {
         t[c.node].set_visible(c.visible);

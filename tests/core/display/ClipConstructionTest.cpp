@@ -11,9 +11,15 @@ namespace {
 
 std::vector<std::string> steps;
 
-void buildA(Clip*) { steps.push_back("build A"); }
-void buildB(Clip*) { steps.push_back("build B"); }
-void buildD(Clip*) { steps.push_back("build D"); }
+void buildA(Clip*) {
+    steps.push_back("build A");
+}
+void buildB(Clip*) {
+    steps.push_back("build B");
+}
+void buildD(Clip*) {
+    steps.push_back("build D");
+}
 
 class A : public Clip {
     TOL_NODE(A, Clip, buildA)
@@ -79,11 +85,16 @@ TEST_F(ClipConstruction, EachClassRunsItsBuilderThenItsBaseThenItsBody) {
         std::vector<std::string> steps;
     } cases[] = {
         // set_scaleX runs twice inside the base: directly, then from set_width.
-        {"A", [] { Clip::create<A>(); }, {"build A", "A scaleX sees 42", "A scaleX sees 42", "A body"}},
-        {"B", [] { Clip::create<B>(); }, {"build B", "build A", "A scaleX sees 42", "A scaleX sees 42", "A body", "B body"}},
+        {"A",
+         [] { Clip::create<A>(); },
+         {"build A", "A scaleX sees 42", "A scaleX sees 42", "A body"}},
+        {"B",
+         [] { Clip::create<B>(); },
+         {"build B", "build A", "A scaleX sees 42", "A scaleX sees 42", "A body", "B body"}},
         {"D",
          [] { Clip::create<D>(); },
-         {"build D", "build B", "build A", "A scaleX sees 42", "A scaleX sees 42", "A body", "B body", "C body"}},
+         {"build D", "build B", "build A", "A scaleX sees 42", "A scaleX sees 42", "A body",
+          "B body", "C body"}},
     };
     for (const auto& c : cases) {
         steps.clear();

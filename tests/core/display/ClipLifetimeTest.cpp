@@ -39,9 +39,11 @@ TEST_F(ClipLifetime, AThousandNodeTreeIsBuiltUsedAndFreedWhole) {
             n->set_x(i % 17);
             // Listening on its own dispatcher, and on its parent's: neither
             // may keep anything alive on its own.
-            n->eventDispatcher->addEventListener("ping", Listener::bind(n.get(), &Counted::onEvent));
+            n->eventDispatcher->addEventListener("ping",
+                                                 Listener::bind(n.get(), &Counted::onEvent));
             Clip* parent = nodes[(i - 1) / 3].get();
-            parent->eventDispatcher->addEventListener(Event::ADDED, Listener::bind(n.get(), &Counted::onEvent));
+            parent->eventDispatcher->addEventListener(Event::ADDED,
+                                                      Listener::bind(n.get(), &Counted::onEvent));
             parent->addChild(n);
             nodes.push_back(n);
         }
@@ -52,7 +54,8 @@ TEST_F(ClipLifetime, AThousandNodeTreeIsBuiltUsedAndFreedWhole) {
         // Move a subtree, dispatch through the tree, then drop every handle
         // but the root's.
         nodes[5]->addChild(nodes[2]);
-        root->eventDispatcher->invoke(make<Event>("ping"), core::events::EventDispatcher::INVOKE_TYPE_UP);
+        root->eventDispatcher->invoke(make<Event>("ping"),
+                                      core::events::EventDispatcher::INVOKE_TYPE_UP);
         EXPECT_EQ(nodes[999]->heard, 2);  // its own "added" to the parent, then the ping
         nodes.clear();
         EXPECT_EQ(Counted::live, 1000);
@@ -62,7 +65,8 @@ TEST_F(ClipLifetime, AThousandNodeTreeIsBuiltUsedAndFreedWhole) {
         auto first = core::types::ref_cast<Counted>(root->getChildAt(0));
         root->removeChild(first);
         EXPECT_EQ(Counted::live, 1000);
-        root->eventDispatcher->removeEventListener(Event::ADDED, Listener::bind(first.get(), &Counted::onEvent));
+        root->eventDispatcher->removeEventListener(Event::ADDED,
+                                                   Listener::bind(first.get(), &Counted::onEvent));
         first = nullptr;
         EXPECT_LT(Counted::live, 1000);
     }

@@ -9,7 +9,9 @@ using core::display::RecordingDisplayObject;
 
 namespace {
 
-RecordingDisplayObject* box(const Ref<Clip>& c) { return dynamic_cast<RecordingDisplayObject*>(c->___container.get()); }
+RecordingDisplayObject* box(const Ref<Clip>& c) {
+    return dynamic_cast<RecordingDisplayObject*>(c->___container.get());
+}
 
 // Headless before its base construction runs, as a board that is computed
 // and never shown.
@@ -29,8 +31,9 @@ using ClipProperties = SceneTest;
 
 TEST_F(ClipProperties, ANewNodeWritesEveryPropertyOnceAndEndsFullyDirty) {
     auto n = Clip::create<Clip>();
-    EXPECT_EQ(backend.take(), (std::vector<std::string>{"#1 new", "#1 visible true", "#1 alpha 1", "#1 scaleX 1",
-                                                         "#1 scaleY 1", "#1 x 0", "#1 y 0", "#1 rotation 0"}));
+    EXPECT_EQ(backend.take(),
+              (std::vector<std::string>{"#1 new", "#1 visible true", "#1 alpha 1", "#1 scaleX 1",
+                                        "#1 scaleY 1", "#1 x 0", "#1 y 0", "#1 rotation 0"}));
     EXPECT_EQ(n->___params_recalc, Clip::UPDATE_ALL);
     EXPECT_TRUE(n->visible);
     EXPECT_FALSE(n->globalVisible);
@@ -79,7 +82,7 @@ TEST_F(ClipProperties, RotationFoldsIntoPlusMinus360) {
     struct Case {
         double in, stored;
     } cases[] = {
-        {400, -320}, {-400, 320}, {720, -360}, {-720, 360}, {360, 360},  {-360, -360},
+        {400, -320}, {-400, 320},    {720, -360},      {-720, 360}, {360, 360},  {-360, -360},
         {0, 0},      {359.5, 359.5}, {1080.5, -359.5}, {-361, 359}, {361, -359},
     };
     for (const auto& c : cases) {
@@ -94,7 +97,8 @@ TEST_F(ClipProperties, AlphaIsClampedBeforeItIsCompared) {
         double start, in, stored;
         bool written;
     } cases[] = {
-        {1, 1.5, 1, false}, {1, -1, 0, true}, {0, -1, 0, false}, {0.5, 0.5, 0.5, false}, {1, 0.3, 0.3, true},
+        {1, 1.5, 1, false},     {1, -1, 0, true},    {0, -1, 0, false},
+        {0.5, 0.5, 0.5, false}, {1, 0.3, 0.3, true},
     };
     for (const auto& c : cases) {
         auto n = Clip::create<Clip>();
@@ -114,7 +118,8 @@ TEST_F(ClipProperties, TreeOperationsLinkTheContainers) {
     EXPECT_EQ(box(p)->childOrder(), box(a)->label() + " " + box(b)->label());
     backend.take();
     p->removeChild(a);
-    EXPECT_EQ(backend.take(), std::vector<std::string>{box(p)->label() + " remove " + box(a)->label()});
+    EXPECT_EQ(backend.take(),
+              std::vector<std::string>{box(p)->label() + " remove " + box(a)->label()});
     EXPECT_EQ(box(p)->childOrder(), box(b)->label());
     EXPECT_EQ(box(a)->x, 0);  // the removed node keeps its objects
 }
@@ -166,8 +171,9 @@ TEST_F(ClipProperties, AHeadlessSubtreeMakesNoBackEndCall) {
     backend.take();
     shell->addChild(lone);
     ASSERT_NE(box(lone), nullptr);
-    EXPECT_EQ(backend.take(), (std::vector<std::string>{box(lone)->label() + " new",
-                                                         box(shell)->label() + " add " + box(lone)->label()}));
+    EXPECT_EQ(backend.take(),
+              (std::vector<std::string>{box(lone)->label() + " new",
+                                        box(shell)->label() + " add " + box(lone)->label()}));
     lone->set_x(2);
     EXPECT_EQ(backend.take(), std::vector<std::string>{});
 }

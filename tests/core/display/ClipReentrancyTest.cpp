@@ -66,14 +66,16 @@ TEST_F(ClipReentrancy, HandlersRemovingNodesWhileATreeIsAttached) {
         {"a node removes itself in its attach handler",
          [](Scene& s) { s.once(*s.n, Event::ADDED_TO_ROOT, [&s] { s.n->remove(); }); },
          "a1:added_TO_ROOT a:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT n:added_TO_ROOT "
-         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root n:removed_from_root",
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root",
          ""},
         {"a child removes a later sibling that is not attached yet",
          [](Scene& s) { s.once(*s.a1, Event::ADDED_TO_ROOT, [&s] { s.n->removeChild(s.b); }); },
          "a1:added_TO_ROOT a:added_TO_ROOT n:added_TO_ROOT", "n"},
         {"a child removes itself",
          [](Scene& s) { s.once(*s.a, Event::ADDED_TO_ROOT, [&s] { s.a->remove(); }); },
-         "a1:added_TO_ROOT a:added_TO_ROOT a1:removed_from_root a:removed_from_root b1:added_TO_ROOT "
+         "a1:added_TO_ROOT a:added_TO_ROOT a1:removed_from_root a:removed_from_root "
+         "b1:added_TO_ROOT "
          "b:added_TO_ROOT n:added_TO_ROOT",
          "n"},
         {"a grandchild removes the top node before the top is announced",
@@ -87,7 +89,8 @@ TEST_F(ClipReentrancy, HandlersRemovingNodesWhileATreeIsAttached) {
                  other->addChild(s.n);
              });
          },
-         "a1:added_TO_ROOT a:added_TO_ROOT a1:removed_from_root a:removed_from_root a1:added_TO_ROOT "
+         "a1:added_TO_ROOT a:added_TO_ROOT a1:removed_from_root a:removed_from_root "
+         "a1:added_TO_ROOT "
          "a:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT n:added_TO_ROOT",
          "other"},
         {"a child adds a new sibling to the top node",
@@ -98,7 +101,9 @@ TEST_F(ClipReentrancy, HandlersRemovingNodesWhileATreeIsAttached) {
                  s.n->addChild(c);
              });
          },
-         "a1:added_TO_ROOT a:added_TO_ROOT c:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT n:added_TO_ROOT", "n"},
+         "a1:added_TO_ROOT a:added_TO_ROOT c:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT "
+         "n:added_TO_ROOT",
+         "n"},
     };
     for (const auto& c : cases) {
         Scene s;
@@ -120,21 +125,23 @@ TEST_F(ClipReentrancy, HandlersChangingTheTreeWhileItIsDetached) {
     } cases[] = {
         {"a node removes itself again in its detach handler",
          [](Scene& s) { s.once(*s.n, Event::REMOVED_FROM_ROOT, [&s] { s.n->remove(); }); },
-         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root n:removed_from_root",
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root",
          false},
         {"a child removes itself in its detach handler",
          [](Scene& s) { s.once(*s.a, Event::REMOVED_FROM_ROOT, [&s] { s.a->remove(); }); },
-         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root n:removed_from_root",
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root",
          false},
         {"a grandchild removes a sibling still attached",
          [](Scene& s) { s.once(*s.a1, Event::REMOVED_FROM_ROOT, [&s] { s.b->remove(); }); },
-         "a1:removed_from_root b1:removed_from_root b:removed_from_root a:removed_from_root n:removed_from_root",
+         "a1:removed_from_root b1:removed_from_root b:removed_from_root a:removed_from_root "
+         "n:removed_from_root",
          false},
         {"a node puts itself back under the root in its detach handler",
-         [](Scene& s) {
-             s.once(*s.n, Event::REMOVED_FROM_ROOT, [&s] { s.root->addChild(s.n); });
-         },
-         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root n:removed_from_root "
+         [](Scene& s) { s.once(*s.n, Event::REMOVED_FROM_ROOT, [&s] { s.root->addChild(s.n); }); },
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root "
          "a1:added_TO_ROOT a:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT n:added_TO_ROOT",
          true},
         {"a grandchild puts the leaving node back under the root",
@@ -154,7 +161,8 @@ TEST_F(ClipReentrancy, HandlersChangingTheTreeWhileItIsDetached) {
                  s.n->addChild(c);
              });
          },
-         "a1:removed_from_root a:removed_from_root c:added_TO_ROOT b1:removed_from_root b:removed_from_root "
+         "a1:removed_from_root a:removed_from_root c:added_TO_ROOT b1:removed_from_root "
+         "b:removed_from_root "
          "c:removed_from_root n:removed_from_root",
          false},
     };
@@ -198,7 +206,8 @@ TEST_F(ClipReentrancy, ParentHandlersOfAddedAndRemovedMayMoveTheChild) {
     // it never leaves the root.
     p->addChild(n);
     log.reset();
-    p->eventDispatcher->addEventListener(Event::REMOVED, Listener::of(nullptr, "over", [&](Event&) { q->addChild(n); }));
+    p->eventDispatcher->addEventListener(
+        Event::REMOVED, Listener::of(nullptr, "over", [&](Event&) { q->addChild(n); }));
     p->removeChild(n);
     EXPECT_EQ(childNames(*q), "n");
     EXPECT_EQ(n->parent, q.get());
@@ -215,11 +224,13 @@ TEST_F(ClipReentrancy, AHandlerMayRemoveItsOwnLastHeldNodeDuringADispatch) {
         auto n = named("n");
         root->addChild(n);
         raw = n.get();
-        n->eventDispatcher->addEventListener("click", Listener::of(nullptr, "bye", [raw](Event&) {
-            raw->remove();
-            raw->set_x(3);  // still alive for the rest of the call
-        }));
-        n->eventDispatcher->addEventListener("click", Listener::of(nullptr, "after", [raw](Event&) { raw->set_y(4); }));
+        n->eventDispatcher->addEventListener(
+            "click", Listener::of(nullptr, "bye", [raw](Event&) {
+                raw->remove();
+                raw->set_x(3);  // still alive for the rest of the call
+            }));
+        n->eventDispatcher->addEventListener(
+            "click", Listener::of(nullptr, "after", [raw](Event&) { raw->set_y(4); }));
     }
     // Only the root holds it now; the dispatch keeps it alive to the end.
     raw->eventDispatcher->invoke(make<Event>("click"));
@@ -232,13 +243,15 @@ TEST_F(ClipReentrancy, RemovingChildrenDuringADispatchUpTheTreeDoesNotCrash) {
     std::vector<std::string> reached;
     for (const auto& c : root->children) {
         Clip* self = c.get();
-        c->eventDispatcher->addEventListener("resize", Listener::of(nullptr, "r", [&, self](Event&) {
-            reached.push_back(nameOf(self));
-            if (*self->name == "a") self->remove();
-            if (*self->name == "c") self->root->clear();
-        }));
+        c->eventDispatcher->addEventListener("resize",
+                                             Listener::of(nullptr, "r", [&, self](Event&) {
+                                                 reached.push_back(nameOf(self));
+                                                 if (*self->name == "a") self->remove();
+                                                 if (*self->name == "c") self->root->clear();
+                                             }));
     }
-    root->eventDispatcher->invoke(make<Event>("resize"), core::events::EventDispatcher::INVOKE_TYPE_UP);
+    root->eventDispatcher->invoke(make<Event>("resize"),
+                                  core::events::EventDispatcher::INVOKE_TYPE_UP);
     EXPECT_EQ(root->get_numChildren(), 0);
     EXPECT_FALSE(reached.empty());
 }

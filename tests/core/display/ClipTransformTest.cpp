@@ -14,7 +14,8 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-void expectBox(const Rectangle& r, double minX, double maxX, double minY, double maxY, const std::string& what) {
+void expectBox(const Rectangle& r, double minX, double maxX, double minY, double maxY,
+               const std::string& what) {
     EXPECT_NEAR(r.min_x, minX, kEps) << what << " min_x";
     EXPECT_NEAR(r.max_x, maxX, kEps) << what << " max_x";
     EXPECT_NEAR(r.min_y, minY, kEps) << what << " min_y";
@@ -225,7 +226,7 @@ TEST_F(ClipTransform, AGrandchildMoveReachesTheGrandparentOnlyThroughItsParentsB
     expectBox(gp->get_rect(), 0, 10, 0, 10, "grandparent before the parent is asked");
     expectBox(p->get_rect(), 0, 50, 0, 10, "parent");  // found changed: its cached box goes
     expectBox(gp->get_rect(), 0, 10, 0, 10, "grandparent, not marked again");
-    p->set_alpha(0.5);                         // alters nothing of the bounds
+    p->set_alpha(0.5);  // alters nothing of the bounds
     expectBox(gp->get_rect(), 0, 10, 0, 10, "grandparent after a look-only change");
     p->set_visible(false);
     p->set_visible(true);  // marks the grandparent again
@@ -238,9 +239,9 @@ TEST_F(ClipTransform, SetWidthAndHeightWorkThroughTheScales) {
         double setW;
         double wantSx, wantWidth;
     } cases[] = {
-        {50, 10, 2, 50, 1, 50},     // 50 wide at scale 2 reads 100; asking 50 gives scale 1
+        {50, 10, 2, 50, 1, 50},  // 50 wide at scale 2 reads 100; asking 50 gives scale 1
         {50, 10, 1, 200, 4, 200},
-        {0, 10, 3, 80, 1, 0},       // no width: scale 1 whatever the value
+        {0, 10, 3, 80, 1, 0},  // no width: scale 1 whatever the value
     };
     for (const auto& c : cases) {
         auto n = sized(c.w, c.h);
@@ -268,7 +269,8 @@ TEST_F(ClipTransform, MarkingWalksOncePerPassAndThePassSkipsCleanSubtrees) {
     top->addChild(other);
     other->addChild(otherKid);
     kid->get_rect();  // one pass: everything clean
-    for (Clip* c : {top.get(), n.get(), kid.get(), other.get(), otherKid.get()}) ASSERT_EQ(c->___params_recalc, 0);
+    for (Clip* c : {top.get(), n.get(), kid.get(), other.get(), otherKid.get()})
+        ASSERT_EQ(c->___params_recalc, 0);
 
     n->set_x(5);
     EXPECT_EQ(n->___params_recalc, Clip::UPDATE_ALL | Clip::UPDATE_WAS);

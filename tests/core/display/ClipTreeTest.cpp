@@ -95,7 +95,8 @@ TEST_F(ClipTree, ClearRemovesEveryChildFirstToLast) {
     p->clear();
     EXPECT_EQ(p->get_numChildren(), 0);
     EXPECT_EQ(log.text(),
-              "p:removed a:removed_from_root p:removed b:removed_from_root p:removed c:removed_from_root");
+              "p:removed a:removed_from_root p:removed b:removed_from_root p:removed "
+              "c:removed_from_root");
 }
 
 TEST_F(ClipTree, SetChildIndexSwapsTwoChildren) {
@@ -104,8 +105,8 @@ TEST_F(ClipTree, SetChildIndexSwapsTwoChildren) {
         int index;
         const char* after;
     } cases[] = {
-        {"A", 3, "D B C A"},  {"D", -2, "D B C A"}, {"B", 2, "A C B D"},
-        {"C", 0, "C B A D"},  {"B", 1, "A B C D"},  {"A", 4, "A B C D"},  // past the end: ignored
+        {"A", 3, "D B C A"}, {"D", -2, "D B C A"}, {"B", 2, "A C B D"},
+        {"C", 0, "C B A D"}, {"B", 1, "A B C D"},  {"A", 4, "A B C D"},  // past the end: ignored
     };
     for (const auto& c : cases) {
         auto p = withChildren({"A", "B", "C", "D"});
@@ -122,14 +123,16 @@ TEST_F(ClipTree, SetChildIndexMovesOnlyTheChildOnTheBackEnd) {
     auto* pc = dynamic_cast<core::display::RecordingDisplayObject*>(p->___container.get());
     auto* ac = dynamic_cast<core::display::RecordingDisplayObject*>(a->___container.get());
     ASSERT_TRUE(pc && ac);
-    EXPECT_EQ(backend.take(), std::vector<std::string>{pc->label() + " move " + ac->label() + " 3"});
+    EXPECT_EQ(backend.take(),
+              std::vector<std::string>{pc->label() + " move " + ac->label() + " 3"});
 
     // A re-sync brings the back end in line with the model: D B C A.
     p->___updateNativeChilds();
     std::string want;
     for (const auto& c : p->children) {
         if (!want.empty()) want += ' ';
-        want += dynamic_cast<core::display::RecordingDisplayObject*>(c->___container.get())->label();
+        want +=
+            dynamic_cast<core::display::RecordingDisplayObject*>(c->___container.get())->label();
     }
     EXPECT_EQ(pc->childOrder(), want);
 }

@@ -32,7 +32,9 @@ inline Ref<Clip> makeRoot() {
     return r;
 }
 
-inline std::string nameOf(const Clip* c) { return c && c->name ? *c->name : "?"; }
+inline std::string nameOf(const Clip* c) {
+    return c && c->name ? *c->name : "?";
+}
 
 // The names of the children, in order, as "a b c".
 inline std::string childNames(const Clip& c) {
@@ -51,9 +53,9 @@ class EventLog {
 public:
     using Hook = std::function<void(Clip& node, const std::string& type)>;
 
-    void watch(Clip& node, const std::vector<std::string>& types = {Event::ADDED, Event::REMOVED,
-                                                                     Event::ADDED_TO_ROOT,
-                                                                     Event::REMOVED_FROM_ROOT}) {
+    void watch(Clip& node,
+               const std::vector<std::string>& types = {
+                   Event::ADDED, Event::REMOVED, Event::ADDED_TO_ROOT, Event::REMOVED_FROM_ROOT}) {
         Clip* n = &node;
         for (const auto& t : types) {
             node.eventDispatcher->addEventListener(

@@ -33,14 +33,8 @@ TEST(ClipUtils, ProgressStopsTheTimelineAtTheRoundedFrame) {
         int frame;
     } cases[] = {
         {10, 0.5, 5},  // 4.5 rounds upward
-        {10, 1, 9},
-        {10, -3, 0},
-        {10, 7, 9},
-        {10, std::nan(""), 0},
-        {10, 0.3, 3},  // 2.7
-        {25, 0.5, 12},
-        {1, 0.8, 0},
-        {1, 1, 0},
+        {10, 1, 9},    {10, -3, 0}, {10, 7, 9}, {10, std::nan(""), 0}, {10, 0.3, 3},  // 2.7
+        {25, 0.5, 12}, {1, 0.8, 0}, {1, 1, 0},
     };
     for (const auto& c : cases) {
         auto clip = Clip::create<Frames>();
