@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "config/GpuMovieBytes.h"
 #include "config/Options.h"
 #include "core/Boot.h"
 #include "core/Stage.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SteadyClock.h"
 #include "platform/sdl/SystemRandom.h"
+#include "platform/sdl/TtfTextService.h"
 
 void Main::main() { core::Stage::start(); }
 
@@ -21,6 +23,7 @@ int main() {
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
+    platform::sdl::TtfTextService text;
     platform::sdl::SdlStage stage("Tol Vane", config::Options::WINDOW_WIDTH, config::Options::WINDOW_HEIGHT);
     std::string error;
     if (!stage.open(error)) {
@@ -30,14 +33,19 @@ int main() {
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
+    platform::TextService::install(&text);
     platform::Stage::install(&stage);
 
+    // The GPU layer comes with the program as a module of its own.
+    core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
+    core::Stage::usingGpu = true;
     core::Boot::run(&Main::main);
     stage.run();
 
     // The services above go with this frame: nothing may reach them later.
     core::Stage::___reset();
     platform::Stage::install(nullptr);
+    platform::TextService::install(nullptr);
     platform::ModuleLoader::install(nullptr);
     platform::RandomSource::install(nullptr);
     platform::Clock::install(nullptr);

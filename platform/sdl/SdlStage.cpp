@@ -114,11 +114,25 @@ void SdlStage::readSize() {
     height_ = h;
 }
 
-void SdlStage::addEventHook(EventHook hook) {
-    if (hook) hooks_.push_back(std::move(hook));
+int SdlStage::addEventHook(EventHook hook) {
+    if (!hook) return 0;
+    const int id = next_hook_++;
+    hooks_.push_back({id, std::move(hook)});
+    return id;
+}
+
+void SdlStage::removeEventHook(int id) {
+    for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
+        if (it->id == id) {
+            hooks_.erase(it);
+            return;
+        }
+    }
 }
 
 void SdlStage::setDrawHook(DrawHook hook) { draw_ = std::move(hook); }
+
+void SdlStage::setReadHook(DrawHook hook) { read_ = std::move(hook); }
 
 void SdlStage::setFullScreen(bool on) {
     if (!window_ || on == full_screen_) return;
@@ -136,7 +150,9 @@ void SdlStage::setFullScreen(bool on) {
 void SdlStage::requestQuit() { quit_asked.store(true); }
 
 void SdlStage::handle(const SDL_Event& e) {
-    for (auto& hook : hooks_) hook(e);
+    // A copy: a hook may remove itself or others.
+    const std::vector<Hook> hooks = hooks_;
+    for (const auto& hook : hooks) hook.fn(e);
     switch (e.type) {
         case SDL_QUIT:
             quit_asked.store(true);
@@ -176,7 +192,12 @@ void SdlStage::handle(const SDL_Event& e) {
 void SdlStage::present() {
     SDL_SetRenderDrawColor(renderer_, (backdrop_ >> 16) & 0xFF, (backdrop_ >> 8) & 0xFF, backdrop_ & 0xFF, 0xFF);
     SDL_RenderClear(renderer_);
-    if (draw_) draw_(renderer_);
+    if (draw_) {
+        // Held for the call: a hook may replace itself.
+        const DrawHook draw = draw_;
+        draw(renderer_);
+    }
+    if (read_) read_(renderer_);
     SDL_RenderPresent(renderer_);
 }
 

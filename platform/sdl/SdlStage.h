@@ -37,12 +37,19 @@ public:
     // Ends the run after the current display frame. Safe from any thread.
     void requestQuit();
 
-    // Services that read SDL's events (input) see each one before the stage.
+    // Services that read SDL's events (input, the GPU layer) see each one
+    // before the stage. Returns the hook's number for `removeEventHook`
+    // (0 for an empty hook).
     using EventHook = std::function<void(const SDL_Event&)>;
-    void addEventHook(EventHook hook);
-    // Draws over the backdrop, just before each frame is presented.
+    int addEventHook(EventHook hook);
+    void removeEventHook(int id);
+    // Draws over the backdrop, just before each frame is presented (one
+    // display back end at a time; an empty hook draws nothing).
     using DrawHook = std::function<void(SDL_Renderer*)>;
     void setDrawHook(DrawHook hook);
+    // Reads the finished frame after the draw hook, just before it is shown
+    // (screenshots and tests).
+    void setReadHook(DrawHook hook);
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -76,8 +83,14 @@ private:
     uint32_t backdrop_ = 0xF3E6D0;
     FramePacer pacer_;
     double next_frame_ = 0;
-    std::vector<EventHook> hooks_;
+    struct Hook {
+        int id;
+        EventHook fn;
+    };
+    std::vector<Hook> hooks_;
+    int next_hook_ = 1;
     DrawHook draw_;
+    DrawHook read_;
 };
 
 }  // namespace platform::sdl

@@ -6,8 +6,10 @@
 #include "core/Fonts.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
+#include "core/gpu/classes/GpuDisplayBackend.h"
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Trace.h"
+#include "platform/ModuleHost.h"
 #include "platform/ModuleLoader.h"
 #include "platform/Stage.h"
 
@@ -107,8 +109,9 @@ void Stage::gpu_load_complete(const Ref<Object>& module_root) {
     gpu->set("on_start", handler(&Stage::init));
     gpu->set("on_error", handler(&Stage::gpuFailed));
     // Joining the window starts the GPU layer; it answers through on_start
-    // or on_error, possibly before this call returns.
-    ___callGpu("addToStage", {});
+    // or on_error, possibly before this call returns. A module in a fresh
+    // code domain has platform services of its own: it is handed ours.
+    ___callGpu("addToStage", {Value(platform::ModuleHost::ofCurrent())});
 }
 
 void Stage::gpuFailed() {
@@ -132,6 +135,12 @@ void Stage::init() {
         return;
     }
     initialised_ = true;
+    // Nodes mirror themselves onto the back end in force from their first
+    // write on, so it is chosen before the root is made.
+    if (usingGpu && gpu) {
+        display_backend_ = std::make_unique<core::gpu::classes::GpuDisplayBackend>(gpu);
+        core::display::IDisplayBackend::install(display_backend_.get());
+    }
     Root::create<Root>();
     Pending::inputInit();
     // On the native display list the window is aligned to the top left and
@@ -230,6 +239,9 @@ void Stage::unload() {
 
 void Stage::___reset() {
     removeListeners();
+    if (display_backend_ && core::display::IDisplayBackend::current() == display_backend_.get())
+        core::display::IDisplayBackend::install(nullptr);
+    display_backend_.reset();
     listeners = Listeners();
     Event::event_dispatcher()->clear();
     stage = nullptr;

@@ -5,10 +5,12 @@
 // ticks that are due: one tick per 1/60 s of elapsed time, at most 3 more per
 // display frame, at least one per display frame, none while paused.
 
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "core/Root.h"
+#include "core/display/IDisplayBackend.h"
 #include "core/types/Function.h"
 #include "core/types/Object.h"
 #include "core/types/Point.h"
@@ -26,8 +28,8 @@ public:
     static inline platform::Stage* stage = nullptr;
     // The single root node, set by its constructor.
     static inline core::types::Ref<Root> root;
-    // Nodes are mirrored onto the GPU layer. Off until the GPU module is
-    // embedded; the fall-back clears it too.
+    // Nodes are mirrored onto the GPU layer. The program turns it on when it
+    // hands over the GPU module's bytes; the fall-back clears it.
     static inline bool usingGpu = false;
     // The root object of the GPU module, called by operation name.
     static inline core::types::Ref<core::types::Object> gpu;
@@ -48,7 +50,8 @@ public:
     static inline core::types::Point root_position{0, 0};
     static inline core::types::Point root_scale{0, 0};
 
-    // The embedded bytes of the GPU module (empty until it is embedded).
+    // The embedded bytes of the GPU module (GpuMovieBytes), set by the
+    // program before it starts.
     static inline std::span<const unsigned char> ___gpu_module_bytes;
 
     static void start();
@@ -73,6 +76,8 @@ private:
     static void gpuFailed();
     static void tick();
     static inline bool initialised_ = false;
+    // The display back end installed by `init`.
+    static inline std::unique_ptr<core::display::IDisplayBackend> display_backend_;
 };
 
 }  // namespace core

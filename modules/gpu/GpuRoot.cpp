@@ -1,0 +1,498 @@
+#include "modules/gpu/GpuRoot.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/types/Array.h"
+#include "core/types/Numbers.h"
+#include "core/utils/Trace.h"
+#include "modules/gpu/GpuGameRoot.h"
+#include "platform/BlendMode.h"
+#include "platform/Stage.h"
+#include "platform/sdl/SdlStage.h"
+
+namespace modules::gpu {
+
+using core::types::Array;
+using core::types::Function;
+using core::types::make;
+using core::types::Numbers;
+using core::types::Rectangle;
+using core::types::Ref;
+using core::types::Value;
+using framework::DisplayNode;
+using framework::Image;
+using framework::Sprite;
+using framework::TextField;
+using framework::TextureAtlas;
+using platform::BitmapData;
+
+namespace {
+
+using Args = std::vector<Value>;
+
+Value arg(const Args& a, size_t i) { return i < a.size() ? a[i] : Value(); }
+double number(const Args& a, size_t i) { return arg(a, i).toNumber(); }
+int integer(const Args& a, size_t i) { return Numbers::toInt(number(a, i)); }
+std::string text(const Args& a, size_t i) { return arg(a, i).isNull() ? std::string() : arg(a, i).toText(); }
+
+template <class T>
+Ref<T> handle(const Args& a, size_t i) {
+    const Value v = arg(a, i);
+    return v.isHandle() ? v.as<T>() : nullptr;
+}
+
+// The renderer drives an accelerated OpenGL or OpenGL ES 2 device.
+bool accelerated(SDL_Renderer* renderer, std::string& why) {
+    SDL_RendererInfo info{};
+    if (!renderer) {
+        why = "the window has no renderer";
+        return false;
+    }
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        why = std::string("no renderer information: ") + SDL_GetError();
+        return false;
+    }
+    const std::string name = info.name ? info.name : "";
+    if (!(info.flags & SDL_RENDERER_ACCELERATED) || (name != "opengl" && name != "opengles2")) {
+        why = "the window's renderer \"" + name + "\" is not an accelerated OpenGL one";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GpuRoot::GpuRoot() : self_(std::make_shared<GpuRoot*>(this)) {
+    // Each operation as an item, holding the root only through its cell.
+    auto op = [this](const char* name, std::function<Value(GpuRoot&, const Args&)> body) {
+        set(name, Function::of([cell = self_, body = std::move(body)](const Args& a) {
+                GpuRoot* g = *cell;
+                if (!g) return Value();
+                Ref<GpuRoot> keep(g);
+                return body(*g, a);
+            }));
+    };
+    auto onNode = [](void (DisplayNode::*set)(double)) {
+        return [set](GpuRoot&, const Args& a) {
+            if (auto n = handle<DisplayNode>(a, 0)) ((*n).*set)(number(a, 1));
+            return Value();
+        };
+    };
+    op("createSprite", [](GpuRoot& g, const Args&) { return Value(g.createSprite()); });
+    op("addInRoot", [](GpuRoot& g, const Args& a) {
+        g.addInRoot(handle<DisplayNode>(a, 0));
+        return Value();
+    });
+    op("addChildIn", [](GpuRoot& g, const Args& a) {
+        g.addChildIn(handle<Sprite>(a, 0).get(), handle<DisplayNode>(a, 1));
+        return Value();
+    });
+    op("removeChildFrom", [](GpuRoot& g, const Args& a) {
+        g.removeChildFrom(handle<Sprite>(a, 0).get(), handle<DisplayNode>(a, 1));
+        return Value();
+    });
+    op("setVisible", [](GpuRoot&, const Args& a) {
+        if (auto n = handle<DisplayNode>(a, 0)) n->setVisible(arg(a, 1).toBool());
+        return Value();
+    });
+    op("setX", onNode(&DisplayNode::setX));
+    op("setY", onNode(&DisplayNode::setY));
+    op("setScaleX", onNode(&DisplayNode::setScaleX));
+    op("setScaleY", onNode(&DisplayNode::setScaleY));
+    op("setRotation", onNode(&DisplayNode::setRotation));
+    op("setAlpha", onNode(&DisplayNode::setAlpha));
+    op("setBlendMode", [](GpuRoot&, const Args& a) {
+        if (auto n = handle<DisplayNode>(a, 0)) n->setBlendMode(platform::blendModeFromName(text(a, 1)));
+        return Value();
+    });
+    op("setSpriteChildIndex", [](GpuRoot& g, const Args& a) {
+        g.setSpriteChildIndex(handle<Sprite>(a, 0).get(), handle<DisplayNode>(a, 1), integer(a, 2));
+        return Value();
+    });
+    op("setClipRect", [](GpuRoot& g, const Args& a) {
+        g.setClipRect(handle<DisplayNode>(a, 0).get(), handle<Rectangle>(a, 1).get());
+        return Value();
+    });
+    op("createImage", [](GpuRoot& g, const Args& a) {
+        return Value(g.createImage(integer(a, 0), integer(a, 1), handle<BitmapData>(a, 2), number(a, 3), number(a, 4),
+                                   number(a, 5), number(a, 6)));
+    });
+    op("createAtlas", [](GpuRoot& g, const Args& a) {
+        return Value(g.createAtlas(integer(a, 0), handle<BitmapData>(a, 1)));
+    });
+    op("isAtlas", [](GpuRoot& g, const Args& a) { return Value(g.isAtlas(integer(a, 0))); });
+    op("loadTextures", [](GpuRoot& g, const Args& a) {
+        std::vector<int> list;
+        if (Ref<Array> items = handle<Array>(a, 0))
+            for (const Value& v : items->items) list.push_back(Numbers::toInt(v.toNumber()));
+        g.loadTextures(list, number(a, 1), handle<Function>(a, 2), handle<Function>(a, 3));
+        return Value();
+    });
+    op("createTextField", [](GpuRoot& g, const Args& a) {
+        return Value(g.createTextField(integer(a, 0), integer(a, 1), text(a, 2), text(a, 3), integer(a, 4),
+                                       static_cast<uint32_t>(Numbers::toInt(number(a, 5))), text(a, 6)));
+    });
+    op("textFieldSetText", [](GpuRoot&, const Args& a) {
+        if (auto t = handle<TextField>(a, 0)) t->setText(text(a, 1));
+        return Value();
+    });
+    op("textFieldtextBounds", [](GpuRoot& g, const Args& a) {
+        return Value(g.textFieldtextBounds(handle<TextField>(a, 0).get()));
+    });
+    op("isApp", [](GpuRoot& g, const Args&) { return Value(g.isApp()); });
+    op("isDesktop", [](GpuRoot& g, const Args&) { return Value(g.isDesktop()); });
+    op("resize", [](GpuRoot& g, const Args& a) {
+        g.resize(number(a, 0), number(a, 1), arg(a, 2).toBool());
+        return Value();
+    });
+    op("remove", [](GpuRoot& g, const Args&) {
+        g.remove();
+        return Value();
+    });
+    op("addToStage", [](GpuRoot& g, const Args& a) {
+        g.addToStage(handle<platform::ModuleHost>(a, 0));
+        return Value();
+    });
+    op("removeFromStage", [](GpuRoot& g, const Args&) {
+        g.removeFromStage();
+        return Value();
+    });
+    set("on_start", Value());
+    set("on_error", Value());
+}
+
+GpuRoot::~GpuRoot() {
+    *self_ = nullptr;
+    remove();
+}
+
+// ---- Tree and properties ------------------------------------------------
+
+Ref<Sprite> GpuRoot::createSprite() { return make<Sprite>(); }
+
+void GpuRoot::addInRoot(const Ref<DisplayNode>& object) {
+    if (object && GpuGameRoot::game_root) GpuGameRoot::game_root->addChild(object);
+}
+
+void GpuRoot::addChildIn(Sprite* container, const Ref<DisplayNode>& object) {
+    if (container && object) container->addChild(object);
+}
+
+void GpuRoot::removeChildFrom(Sprite* container, const Ref<DisplayNode>& object) {
+    if (container && object) container->removeChild(object);
+}
+
+void GpuRoot::setSpriteChildIndex(Sprite* container, const Ref<DisplayNode>& object, int index) {
+    if (container && object) container->setChildIndex(object, index);
+}
+
+void GpuRoot::setClipRect(DisplayNode* object, const Rectangle* rect) {
+    auto* sprite = dynamic_cast<Sprite*>(object);
+    if (!sprite) return;
+    if (rect)
+        sprite->setClipRect(Sprite::Rect{rect->x, rect->y, rect->width, rect->height});
+    else
+        sprite->setClipRect(std::nullopt);
+}
+
+// ---- Atlases and images ---------------------------------------------------
+
+void GpuRoot::grow(int a) {
+    const size_t need = static_cast<size_t>(a) + 1;
+    if (using_textures.size() < need) using_textures.resize(need);
+    if (textures_atlas.size() < need) textures_atlas.resize(need);
+}
+
+bool GpuRoot::isAtlas(int a) const {
+    return a >= 0 && static_cast<size_t>(a) < textures_atlas.size() && textures_atlas[a];
+}
+
+void GpuRoot::announce(int a) {
+    if (platform::Stage* s = platform::Stage::current()) s->dispatchEvent(EVENT_DISPOSE_ATLAS, Numbers::toText(a));
+}
+
+Ref<BitmapData> GpuRoot::fetchBitmap(int a) {
+    Ref<Function> get = on_get_bitmap_data;
+    if (!get) return nullptr;
+    Value v = get->call({a});
+    return v.isHandle() ? v.as<BitmapData>() : nullptr;
+}
+
+Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
+    if (a < 0) {
+        TRACE("GPU layer: no atlas index ", a);
+        return make<TextureAtlas>(make<framework::Texture>(nullptr, BitmapData(0, 0)));
+    }
+    grow(a);
+    if (textures_atlas[a]) return textures_atlas[a];
+    Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
+    Ref<framework::RenderDevice> device = _gpu ? _gpu->device() : nullptr;
+    // After a device reset the pixels come again from the image store.
+    std::weak_ptr<GpuRoot*> cell = self_;
+    auto source = [cell, a]() -> Ref<BitmapData> {
+        auto c = cell.lock();
+        return c && *c ? (*c)->fetchBitmap(a) : nullptr;
+    };
+    Ref<framework::Texture> texture =
+        picture ? make<framework::Texture>(device, *picture, source) : make<framework::Texture>(nullptr, BitmapData(0, 0));
+    Ref<TextureAtlas> atlas = make<TextureAtlas>(texture);
+    if (!texture->sdl()) {
+        // Kept out of the list, and the image store keeps its copy: a later
+        // use tries again.
+        TRACE("GPU layer: atlas ", a, " could not be made", picture ? "" : " (no bitmap)");
+        return atlas;
+    }
+    textures_atlas[a] = atlas;
+    announce(a);
+    return atlas;
+}
+
+void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width, double height) {
+    std::weak_ptr<GpuRoot*> cell = self_;
+    image->stageListener = [cell, image, a, n, x, y, width, height](bool on) {
+        auto c = cell.lock();
+        GpuRoot* g = c ? *c : nullptr;
+        if (!g) return;
+        if (on) {
+            // Its atlas was released while it was away: it draws from the
+            // atlas made again, never from the freed texture.
+            if (image->region().texture && image->region().texture->disposed()) {
+                Ref<TextureAtlas> atlas = g->createAtlas(a, nullptr);
+                const std::string name = Numbers::toText(n);
+                if (!atlas->hasRegion(name)) atlas->addRegion(name, x, y, width, height);
+                image->setRegion(*atlas->getRegion(name));
+            }
+            g->grow(a);
+            auto& count = g->using_textures[a];
+            count = count ? *count + 1 : 1;
+        } else if (static_cast<size_t>(a) < g->using_textures.size()) {
+            auto& count = g->using_textures[a];
+            if (count) count = *count - 1;
+        }
+    };
+}
+
+Ref<Image> GpuRoot::createImage(int n, int a, const Ref<BitmapData>& bitmap, double x, double y, double width,
+                                double height) {
+    Ref<TextureAtlas> atlas = createAtlas(a, bitmap);
+    const std::string name = Numbers::toText(n);
+    if (!atlas->hasRegion(name)) atlas->addRegion(name, x, y, width, height);
+    Ref<Image> image = make<Image>(*atlas->getRegion(name));
+    image->name = Numbers::toText(a);
+    if (a >= 0) watch(image.get(), a, n, x, y, width, height);
+    return image;
+}
+
+// ---- The load queue -------------------------------------------------------
+
+void GpuRoot::loadTextures(const std::vector<int>& list, double seconds, Ref<Function> getBitmap,
+                           Ref<Function> onProgress) {
+    ++load_generation_;
+    on_load_progress = onProgress;
+    on_get_bitmap_data = getBitmap;
+    remove_atlas_list.clear();
+    for (size_t a = 0; a < using_textures.size(); ++a)
+        if (using_textures[a] && std::find(list.begin(), list.end(), int(a)) == list.end())
+            remove_atlas_list.push_back(int(a));
+    add_atlas_index_list.clear();
+    for (int a : list) {
+        if (a >= 0)
+            add_atlas_index_list.push_back(a);
+        else
+            TRACE("GPU layer: load skips atlas index ", a);
+    }
+    current_load = 0;
+    total_load = static_cast<int>(add_atlas_index_list.size() + remove_atlas_list.size());
+    if (total_load == 0) {
+        // Nothing to do: done at once, before the caller goes on waiting.
+        LOAD_INTERVAL = 0;
+        on_load_progress = nullptr;
+        if (onProgress) onProgress->call({0, 0});
+        return;
+    }
+    LOAD_INTERVAL = seconds / total_load;
+}
+
+void GpuRoot::loadStep() {
+    if (!on_load_progress) return;
+    load_interval -= 1.0 / platform::Stage::FRAME_RATE;
+    if (load_interval > 0) return;
+    load_interval = LOAD_INTERVAL;
+    if (!remove_atlas_list.empty()) {
+        const int a = remove_atlas_list.back();
+        remove_atlas_list.pop_back();
+        grow(a);
+        auto& count = using_textures[a];
+        if (count && *count <= 0) {
+            count.reset();
+            if (textures_atlas[a]) textures_atlas[a]->dispose();
+            textures_atlas[a] = nullptr;
+        }
+        announce(a);
+    } else if (!add_atlas_index_list.empty()) {
+        const int a = add_atlas_index_list.back();
+        add_atlas_index_list.pop_back();
+        createAtlas(a, isAtlas(a) ? nullptr : fetchBitmap(a));
+    }
+    ++current_load;
+    const unsigned generation = load_generation_;
+    Ref<Function> progress = on_load_progress;
+    if (progress) progress->call({current_load, total_load});
+    if (generation == load_generation_ && current_load >= total_load) on_load_progress = nullptr;
+}
+
+// ---- Text -----------------------------------------------------------------
+
+Ref<TextField> GpuRoot::createTextField(int width, int height, const std::string& text, const std::string& font,
+                                        int size, uint32_t colour, const std::string& align) {
+    platform::TextFormat format;
+    if (!font.empty()) format.font = font;
+    format.size = size;
+    format.color = colour & 0xFFFFFFu;
+    format.align = platform::TextFormat::alignFromName(align);
+    return make<TextField>(_gpu ? _gpu->device() : nullptr, width, height, text, format);
+}
+
+Ref<Rectangle> GpuRoot::textFieldtextBounds(TextField* field) {
+    if (!field) return make<Rectangle>();
+    const TextField::Bounds b = field->textBounds();
+    return make<Rectangle>(b.x, b.y, b.width, b.height);
+}
+
+// ---- The viewport ---------------------------------------------------------
+
+void GpuRoot::resize(double W, double H, bool stretch) {
+    if (!_gpu || !_gpu->running() || !stage_) return;
+    const double w = stage_->stageWidth(), h = stage_->stageHeight();
+    // The SDL window's size is its full-screen size while full screen. A
+    // minimised window has no size to fit: the last fit stays.
+    if (!(w > 0) || !(h > 0) || !(W > 0) || !(H > 0)) return;
+    _gpu->setViewport({0, 0, w, h});
+    if (!init_rect) init_rect = make<Rectangle>(0, 0, w, h);
+    _gpu->setStageSize(init_rect->width, init_rect->height);
+    const Ref<GpuGameRoot>& root = GpuGameRoot::game_root;
+    if (!root) return;
+    const double bx = init_rect->width / W, by = init_rect->height / H;
+    const double sx = w / W, sy = h / H;
+    if (stretch) {
+        root->setX(0);
+        root->setY(0);
+        root->setScaleX(bx);
+        root->setScaleY(by);
+    } else {
+        const double m = std::min(sx, sy), fx = m / sx, fy = m / sy;
+        root->setX(W * (1 - fx) * 0.5 * bx);
+        root->setY(H * (1 - fy) * 0.5 * by);
+        root->setScaleX(fx * bx);
+        root->setScaleY(fy * by);
+    }
+}
+
+// ---- Start, errors and the end --------------------------------------------
+
+void GpuRoot::callBack(const char* name) {
+    Ref<Function> f = get(name).asFunction();
+    if (f) f->call({});
+}
+
+void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
+    if (stage_) return;
+    if (host) host->install();
+    stage_ = platform::Stage::current();
+    if (!stage_) {
+        surfaceError("no application stage to draw on");
+        return;
+    }
+    std::weak_ptr<GpuRoot*> cell = self_;
+    auto with = [cell](auto fn) {
+        return [cell, fn](const Args&) {
+            auto c = cell.lock();
+            if (c && *c) {
+                Ref<GpuRoot> keep(*c);
+                fn(**c);
+            }
+            return Value();
+        };
+    };
+    // Display frames step the load queue; the end of the run ends the layer.
+    on_frame_ = Function::of(with([](GpuRoot& g) { g.loadStep(); }));
+    on_unload_ = Function::of(with([](GpuRoot& g) { g.remove(); }));
+    stage_->addEventListener(platform::Stage::ENTER_FRAME, on_frame_);
+    stage_->addEventListener(platform::Stage::UNLOAD, on_unload_);
+    // The SDL window places itself top left and scales nothing of its own.
+
+    // The drawing surface: the window's renderer, which must be accelerated.
+    sdl_stage_ = dynamic_cast<platform::sdl::SdlStage*>(stage_);
+    std::string why = "the application stage has no window";
+    if (!sdl_stage_ || !accelerated(sdl_stage_->renderer(), why)) {
+        surfaceError(why);
+        return;
+    }
+    event_hook_ = sdl_stage_->addEventHook([cell](const SDL_Event& e) {
+        auto c = cell.lock();
+        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->handleEvent(e);
+    });
+
+    _gpu = make<framework::Framework>(
+        sdl_stage_->renderer(), [] { return Ref<Sprite>(make<GpuGameRoot>()); }, stage_->stageWidth(),
+        stage_->stageHeight());
+    _gpu->handleLostContext = true;
+    _gpu->onRootCreated = [cell] {
+        auto c = cell.lock();
+        if (c && *c) Ref<GpuRoot>(*c)->callBack("on_start");
+    };
+    _gpu->onError = [cell](const std::string& reason) {
+        auto c = cell.lock();
+        if (c && *c) Ref<GpuRoot>(*c)->surfaceError(reason);
+    };
+    sdl_stage_->setDrawHook([cell](SDL_Renderer*) {
+        auto c = cell.lock();
+        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->render();
+    });
+    drawing_ = true;
+    _gpu->start();
+}
+
+void GpuRoot::detach() {
+    if (!stage_) return;
+    stage_->removeEventListener(platform::Stage::ENTER_FRAME, on_frame_);
+    stage_->removeEventListener(platform::Stage::UNLOAD, on_unload_);
+    on_frame_ = on_unload_ = nullptr;
+    if (sdl_stage_) {
+        if (drawing_) sdl_stage_->setDrawHook(nullptr);
+        if (event_hook_) sdl_stage_->removeEventHook(event_hook_);
+    }
+    drawing_ = false;
+    event_hook_ = 0;
+    sdl_stage_ = nullptr;
+    stage_ = nullptr;
+}
+
+void GpuRoot::removeFromStage() { detach(); }
+
+void GpuRoot::surfaceError(const std::string& why) {
+    TRACE("GPU layer failed: ", why);
+    Ref<GpuRoot> keep(this);
+    callBack("on_error");
+    remove();
+}
+
+void GpuRoot::remove() {
+    if (GpuGameRoot::game_root) {
+        GpuGameRoot::game_root->removeFromParent();
+        GpuGameRoot::game_root = nullptr;
+    }
+    if (_gpu) {
+        Ref<framework::Framework> gpu = _gpu;
+        _gpu = nullptr;
+        gpu->stop();
+        gpu->dispose();
+    }
+    detach();
+}
+
+}  // namespace modules::gpu

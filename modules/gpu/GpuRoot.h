@@ -1,0 +1,148 @@
+#pragma once
+// The root object of the GPU bridge module. The program knows it only as an
+// `Object` whose items are the operations below, called by name with
+// untyped arguments, and the two callbacks it sets there ("on_start",
+// "on_error"). Everything the engine shows on the GPU layer goes through
+// these operations; the module reaches back only through those callbacks,
+// the two functions handed to `loadTextures` and the "DISPOSE_ATLAS"
+// announcement on the application stage.
+//
+// Joining the application stage ("addToStage", with the program's platform
+// services) starts the layer: the window's renderer must be an accelerated
+// one (OpenGL or OpenGL ES 2); then the framework starts, makes its root
+// (GpuGameRoot) and "on_start" runs. A missing or failing drawing device
+// calls "on_error" and tears the layer down ("remove"), at start or later.
+//
+// It keeps the texture atlases: one per atlas index, made on first use and
+// announced then, counted by the images of the atlas on the GPU stage, and
+// made or released step by step by the load queue, one step per display
+// frame (or per `LOAD_INTERVAL` seconds).
+//
+// The operations hold the root only weakly: one called after the root has
+// gone does nothing and returns null.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/types/Function.h"
+#include "core/types/Object.h"
+#include "core/types/Rectangle.h"
+#include "modules/gpu/framework/Framework.h"
+#include "modules/gpu/framework/Image.h"
+#include "modules/gpu/framework/Sprite.h"
+#include "modules/gpu/framework/TextField.h"
+#include "modules/gpu/framework/TextureAtlas.h"
+#include "platform/BitmapData.h"
+#include "platform/ModuleHost.h"
+
+namespace platform {
+class Stage;
+namespace sdl {
+class SdlStage;
+}
+}  // namespace platform
+
+namespace modules::gpu {
+
+class GpuRoot : public core::types::Object {
+public:
+    static constexpr const char* EVENT_DISPOSE_ATLAS = "DISPOSE_ATLAS";
+
+    // Puts every operation into the object's items.
+    GpuRoot();
+    ~GpuRoot() override;
+    GpuRoot(const GpuRoot&) = delete;
+    GpuRoot& operator=(const GpuRoot&) = delete;
+
+    // ---- State -----------------------------------------------------------
+
+    // The framework; null before start and after `remove`.
+    core::types::Ref<framework::Framework> _gpu;
+    // The first viewport `resize` set: the reference for the stage's
+    // coordinates. Null until then.
+    core::types::Ref<core::types::Rectangle> init_rect;
+    // The running load's progress function (current, total), or null.
+    core::types::Ref<core::types::Function> on_load_progress;
+    // The bitmap of an atlas index, from the last `loadTextures`.
+    core::types::Ref<core::types::Function> on_get_bitmap_data;
+    // Seconds between two load steps, and the countdown to the next one.
+    double LOAD_INTERVAL = 0;
+    double load_interval = 0;
+    int total_load = 0;
+    int current_load = 0;
+    // By atlas index: images of that atlas on the GPU stage; none when never
+    // counted or released by the load queue.
+    std::vector<std::optional<int>> using_textures;
+    // By atlas index: the atlas, or null.
+    std::vector<core::types::Ref<framework::TextureAtlas>> textures_atlas;
+    // The running load's atlases still to make, and still to release.
+    std::vector<int> add_atlas_index_list;
+    std::vector<int> remove_atlas_list;
+
+    // ---- Operations ------------------------------------------------------
+
+    core::types::Ref<framework::Sprite> createSprite();
+    void addInRoot(const core::types::Ref<framework::DisplayNode>& object);
+    void addChildIn(framework::Sprite* container, const core::types::Ref<framework::DisplayNode>& object);
+    void removeChildFrom(framework::Sprite* container, const core::types::Ref<framework::DisplayNode>& object);
+    void setSpriteChildIndex(framework::Sprite* container, const core::types::Ref<framework::DisplayNode>& object,
+                             int index);
+    // A null rectangle clears the clip; an object that is not a sprite is
+    // left alone.
+    void setClipRect(framework::DisplayNode* object, const core::types::Rectangle* rect);
+
+    core::types::Ref<framework::Image> createImage(int n, int a, const core::types::Ref<platform::BitmapData>& bitmap,
+                                                   double x, double y, double width, double height);
+    core::types::Ref<framework::TextureAtlas> createAtlas(int a, const core::types::Ref<platform::BitmapData>& bitmap);
+    bool isAtlas(int a) const;
+    void loadTextures(const std::vector<int>& list, double seconds, core::types::Ref<core::types::Function> getBitmap,
+                      core::types::Ref<core::types::Function> onProgress);
+
+    core::types::Ref<framework::TextField> createTextField(int width, int height, const std::string& text,
+                                                           const std::string& font, int size, uint32_t colour,
+                                                           const std::string& align);
+    core::types::Ref<core::types::Rectangle> textFieldtextBounds(framework::TextField* field);
+
+    bool isApp() const { return true; }
+    bool isDesktop() const { return true; }
+    void resize(double designWidth, double designHeight, bool stretch);
+    void remove();
+
+    // ---- The application stage --------------------------------------------
+
+    // Joins the stage with the program's services and starts the layer.
+    void addToStage(const core::types::Ref<platform::ModuleHost>& host);
+    // Leaves the stage: no more display frames, drawing or device events.
+    void removeFromStage();
+    bool onStage() const { return stage_ != nullptr; }
+
+    // One display frame of the load queue.
+    void loadStep();
+    // The drawing device failed: "on_error", then `remove`.
+    void surfaceError(const std::string& why);
+
+private:
+    // Calls the callback named so in the items, if it is a function.
+    void callBack(const char* name);
+    void announce(int a);
+    core::types::Ref<platform::BitmapData> fetchBitmap(int a);
+    void grow(int a);
+    // The use counting of one image of atlas a, region n.
+    void watch(framework::Image* image, int a, int n, double x, double y, double width, double height);
+    void detach();
+
+    // Cleared by the destructor; operations and listeners check it.
+    std::shared_ptr<GpuRoot*> self_;
+    platform::Stage* stage_ = nullptr;
+    platform::sdl::SdlStage* sdl_stage_ = nullptr;
+    core::types::Ref<core::types::Function> on_frame_, on_unload_;
+    int event_hook_ = 0;
+    bool drawing_ = false;
+    // Goes up with every `loadTextures`, so a step knows when its progress
+    // report started another load.
+    unsigned load_generation_ = 0;
+};
+
+}  // namespace modules::gpu

@@ -1,0 +1,95 @@
+#pragma once
+// The GPU 2D framework: a retained scene of sprites, images cut from
+// texture atlases and text fields, drawn every frame into the window's SDL
+// renderer as batched textured quads.
+//
+// The framework owns the stage, the top of the scene; at start it makes the
+// root object (of the class it was made with) and puts it on the stage.
+// What the stage shows is the stage's coordinates, stageWidth x
+// stageHeight of them, stretched over the viewport, a rectangle of the
+// window in window pixels.
+//
+// A device reset (the driver lost every texture) is survived when lost
+// contexts are handled: each texture makes its pixels again from its
+// source. Otherwise, or when that fails, the error listener hears of it;
+// so it does when the device cannot draw at start.
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "core/types/RefCounted.h"
+#include "modules/gpu/framework/RenderDevice.h"
+#include "modules/gpu/framework/Sprite.h"
+
+namespace modules::gpu::framework {
+
+class Framework : public core::types::RefCounted {
+public:
+    using RootClass = std::function<core::types::Ref<Sprite>()>;
+
+    Framework(SDL_Renderer* renderer, RootClass rootClass, double stageWidth, double stageHeight);
+    ~Framework() override;
+    Framework(const Framework&) = delete;
+    Framework& operator=(const Framework&) = delete;
+
+    // Heard once the root object exists and is on the stage.
+    std::function<void()> onRootCreated;
+    // Heard when the drawing device fails (at start or later).
+    std::function<void(const std::string& why)> onError;
+    // Restore the textures after a device reset rather than fail.
+    bool handleLostContext = false;
+
+    // The first start checks the device and makes the root; a later one
+    // only resumes drawing.
+    void start();
+    // Stops drawing; the scene stays.
+    void stop() { running_ = false; }
+    bool running() const { return running_; }
+    // Frees every texture; the framework draws nothing more.
+    void dispose();
+    bool disposed() const { return disposed_; }
+
+    const core::types::Ref<Sprite>& stage() const { return stage_; }
+    const core::types::Ref<Sprite>& root() const { return root_; }
+    const core::types::Ref<RenderDevice>& device() const { return device_; }
+
+    struct Viewport {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
+    void setViewport(const Viewport& v) { viewport_ = v; }
+    const Viewport& viewport() const { return viewport_; }
+    void setStageSize(double width, double height) {
+        stage_width_ = width;
+        stage_height_ = height;
+    }
+    double stageWidth() const { return stage_width_; }
+    double stageHeight() const { return stage_height_; }
+
+    // Draws one frame over what the renderer holds.
+    void render();
+    // Reads the renderer's events: a device reset.
+    void handleEvent(const SDL_Event& e);
+
+    // Of the last frame drawn.
+    int drawCalls() const { return draw_calls_; }
+    int quads() const { return quads_; }
+
+private:
+    void fail(const std::string& why);
+
+    SDL_Renderer* renderer_;
+    core::types::Ref<RenderDevice> device_;
+    RootClass root_class_;
+    core::types::Ref<Sprite> stage_;
+    core::types::Ref<Sprite> root_;
+    double stage_width_, stage_height_;
+    Viewport viewport_;
+    bool running_ = false;
+    bool disposed_ = false;
+    int draw_calls_ = 0;
+    int quads_ = 0;
+};
+
+}  // namespace modules::gpu::framework

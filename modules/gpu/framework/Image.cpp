@@ -1,0 +1,19 @@
+#include "modules/gpu/framework/Image.h"
+
+#include "modules/gpu/framework/BlendModes.h"
+#include "modules/gpu/framework/Painter.h"
+
+namespace modules::gpu::framework {
+
+void Image::paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) {
+    if (!drawable()) return;
+    Affine m;
+    double a;
+    platform::BlendMode b;
+    if (!drawState(parent, alpha, blend, m, a, b)) return;
+    const Texture& t = *region_.texture;
+    painter.quad(t.sdl(), t.width(), t.height(), region_.x, region_.y, region_.width, region_.height, region_.width,
+                 region_.height, m, a, BlendModes::toSdl(b));
+}
+
+}  // namespace modules::gpu::framework

@@ -1,0 +1,48 @@
+#pragma once
+// The drawing device of the GPU layer: the window's SDL renderer, and every
+// texture made on it. When the device loses its textures (a device reset)
+// each one makes its pixels again; when the layer goes, they are all freed
+// before the renderer is, and the textures still held anywhere draw nothing.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "core/types/RefCounted.h"
+#include "platform/BitmapData.h"
+
+namespace modules::gpu::framework {
+
+class Texture;
+
+class RenderDevice : public core::types::RefCounted {
+public:
+    explicit RenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~RenderDevice() override;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    bool alive() const { return renderer_ != nullptr; }
+
+    // A static texture holding the premultiplied picture, filtered linearly;
+    // null (traced) for an empty picture or when the device makes none.
+    SDL_Texture* upload(const platform::BitmapData& picture);
+
+    // The device reset: every texture is made again from its source. False
+    // when the device could not make one (the device is unusable).
+    bool restore();
+    // The layer goes: every texture is freed and the renderer forgotten.
+    void shutdown();
+
+    // Textures alive on the device.
+    int textureCount() const { return static_cast<int>(textures_.size()); }
+
+private:
+    friend class Texture;
+    void add(Texture* t) { textures_.push_back(t); }
+    void drop(Texture* t);
+
+    SDL_Renderer* renderer_;
+    std::vector<Texture*> textures_;
+};
+
+}  // namespace modules::gpu::framework

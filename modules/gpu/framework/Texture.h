@@ -1,0 +1,54 @@
+#pragma once
+// One picture on the drawing device. It can be disposed of at any time
+// (an atlas released, the layer gone); afterwards it holds no device texture
+// and whatever still refers to it draws nothing.
+//
+// A texture with a source makes its pixels again after a device reset; one
+// without (a text's picture) is left empty then, and its owner makes a new
+// one when it next draws.
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "core/types/RefCounted.h"
+#include "modules/gpu/framework/RenderDevice.h"
+#include "platform/BitmapData.h"
+
+namespace modules::gpu::framework {
+
+class Texture : public core::types::RefCounted {
+public:
+    using Source = std::function<core::types::Ref<platform::BitmapData>()>;
+
+    // Uploads the picture at once; `source` gives the pixels again after a
+    // device reset.
+    Texture(core::types::Ref<RenderDevice> device, const platform::BitmapData& picture, Source source = {});
+    ~Texture() override;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // The device texture; null once disposed of or when none could be made.
+    SDL_Texture* sdl() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool disposed() const { return disposed_; }
+
+    // Frees the device texture for good.
+    void dispose();
+
+private:
+    friend class RenderDevice;
+    // After a device reset. False when the device made no texture.
+    bool restore();
+    void freeTexture();
+
+    core::types::Ref<RenderDevice> device_;
+    Source source_;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool disposed_ = false;
+};
+
+}  // namespace modules::gpu::framework

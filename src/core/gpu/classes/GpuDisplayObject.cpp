@@ -1,0 +1,63 @@
+#include "core/gpu/classes/GpuDisplayObject.h"
+
+#include "core/utils/MathUtils.h"
+
+namespace core::gpu::classes {
+
+using core::types::make;
+using core::types::Rectangle;
+using core::types::Ref;
+using core::types::Value;
+using core::utils::MathUtils;
+
+Value GpuDisplayObject::call(GpuBridge::Op op, std::vector<Value> args) const {
+    return bridge_ ? bridge_->call(op, args) : Value();
+}
+
+double GpuDisplayObject::set_x(double v) {
+    call(GpuBridge::setX, {item, v});
+    return v;
+}
+
+double GpuDisplayObject::set_y(double v) {
+    call(GpuBridge::setY, {item, v});
+    return v;
+}
+
+double GpuDisplayObject::set_scaleX(double v) {
+    call(GpuBridge::setScaleX, {item, v});
+    return v;
+}
+
+double GpuDisplayObject::set_scaleY(double v) {
+    call(GpuBridge::setScaleY, {item, v});
+    return v;
+}
+
+double GpuDisplayObject::set_alpha(double v) {
+    call(GpuBridge::setAlpha, {item, v});
+    return v;
+}
+
+bool GpuDisplayObject::set_visible(bool v) {
+    call(GpuBridge::setVisible, {item, v});
+    return v;
+}
+
+const std::string& GpuDisplayObject::set_blendMode(const std::string& mode) {
+    call(GpuBridge::setBlendMode, {item, mode});
+    return mode;
+}
+
+double GpuDisplayObject::set_rotation(double degrees) {
+    call(GpuBridge::setRotation, {item, degrees * MathUtils::DEG2RAD});
+    return degrees;
+}
+
+void GpuDisplayObject::setMaskRect(const Ref<Rectangle>& rect) { call(GpuBridge::setClipRect, {item, rect}); }
+
+void GpuDisplayObject::setMask(const Rectangle& box) {
+    setMaskRect(make<Rectangle>(box.x, box.y, box.width, box.height));
+}
+
+}  // namespace core::gpu::classes

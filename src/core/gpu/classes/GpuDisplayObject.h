@@ -1,0 +1,73 @@
+#pragma once
+// The engine's side of one object of the GPU layer: it holds the layer's
+// handle of the object (`item`, untyped) and forwards every property change
+// to the GPU bridge at once, keeping no copy of the state. `clip` is the
+// node it stands for, when its maker names one (a plain link: the node
+// holds its adapters).
+//
+// As the node's display object (IDisplayObject) it takes the node's
+// write-through; an image or a text field holds no children, so the
+// container operations do nothing here and GpuSprite gives them.
+
+#include <string>
+
+#include "core/display/IDisplayObject.h"
+#include "core/gpu/classes/GpuBridge.h"
+#include "core/types/Rectangle.h"
+#include "core/types/RefCounted.h"
+#include "core/types/Value.h"
+
+namespace core::display {
+class Clip;
+}
+
+namespace core::gpu::classes {
+
+class GpuDisplayObject : public core::display::IDisplayObject {
+public:
+    // The handle of the GPU layer's object.
+    core::types::Value item;
+    // The node, or null.
+    core::display::Clip* clip = nullptr;
+
+    // Each passes the value to the bridge for `item` and returns it.
+    double set_x(double v);
+    double set_y(double v);
+    double set_scaleX(double v);
+    double set_scaleY(double v);
+    double set_alpha(double v);
+    bool set_visible(bool v);
+    const std::string& set_blendMode(const std::string& mode);
+    // Degrees in, radians to the GPU layer.
+    double set_rotation(double degrees);
+    // The clip rectangle in the object's own space; null clears it.
+    void setMaskRect(const core::types::Ref<core::types::Rectangle>& rect);
+
+    // ---- IDisplayObject ---------------------------------------------------
+    void setX(double v) override { set_x(v); }
+    void setY(double v) override { set_y(v); }
+    void setScaleX(double v) override { set_scaleX(v); }
+    void setScaleY(double v) override { set_scaleY(v); }
+    void setRotation(double degrees) override { set_rotation(degrees); }
+    void setAlpha(double v) override { set_alpha(v); }
+    void setVisible(bool v) override { set_visible(v); }
+    void setBlendMode(const std::string& mode) override { set_blendMode(mode); }
+    void setMask(const core::types::Rectangle& box) override;
+    void clearMask() override { setMaskRect(nullptr); }
+    void addChild(const core::types::Ref<core::display::IDisplayObject>&) override {}
+    void removeChild(const core::types::Ref<core::display::IDisplayObject>&) override {}
+    void setChildIndex(const core::types::Ref<core::display::IDisplayObject>&, int) override {}
+    core::display::IDisplayObject* getChildAt(int) const override { return nullptr; }
+
+    const core::types::Ref<GpuBridge>& bridge() const { return bridge_; }
+
+protected:
+    GpuDisplayObject(core::types::Ref<GpuBridge> bridge, core::display::Clip* clip)
+        : clip(clip), bridge_(std::move(bridge)) {}
+    core::types::Value call(GpuBridge::Op op, std::vector<core::types::Value> args) const;
+
+private:
+    core::types::Ref<GpuBridge> bridge_;
+};
+
+}  // namespace core::gpu::classes

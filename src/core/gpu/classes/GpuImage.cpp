@@ -1,0 +1,16 @@
+#include "core/gpu/classes/GpuImage.h"
+
+namespace core::gpu::classes {
+
+using core::types::Ref;
+using core::types::Value;
+
+GpuImage::GpuImage(Ref<GpuBridge> bridge, core::display::Clip* clip, int index, const Region& region)
+    : GpuDisplayObject(std::move(bridge), clip), index(index) {
+    const int atlas = region.image_index;
+    Value bitmap;
+    if (region.bitmap && !call(GpuBridge::isAtlas, {atlas}).toBool()) bitmap = Value(region.bitmap());
+    item = call(GpuBridge::createImage, {index, atlas, bitmap, region.x, region.y, region.width, region.height});
+}
+
+}  // namespace core::gpu::classes
