@@ -51,7 +51,8 @@ bool SdlStage::open(std::string& error) {
 
     SDL_Rect usable{0, 0, design_width_, design_height_};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    const Size size = fitToScreen(usable.w, usable.h, design_width_, design_height_);
+    Size size = fitToScreen(usable.w, usable.h, design_width_, design_height_);
+    if (open_width_ > 0 && open_height_ > 0) size = Size{open_width_, open_height_};
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, SDL_WINDOW_RESIZABLE);
     if (!window_) {

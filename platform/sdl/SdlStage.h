@@ -28,6 +28,12 @@ public:
     // Opens the window (and SDL's video). False, with the reason, when no
     // window can be made.
     bool open(std::string& error);
+    // The size the window opens at, instead of the largest of the design's
+    // proportion that fits the screen (before `open`; 0 x 0: fitted).
+    void setOpenSize(int width, int height) {
+        open_width_ = width;
+        open_height_ = height;
+    }
 
     // Runs display frames until the window closes, the process is asked to
     // quit or `requestQuit` is called; "unload" is the last event.
@@ -79,6 +85,8 @@ private:
     bool signals_ = false;
     int width_ = 0;
     int height_ = 0;
+    int open_width_ = 0;
+    int open_height_ = 0;
     bool full_screen_ = false;
     uint32_t backdrop_ = 0xF3E6D0;
     FramePacer pacer_;

@@ -1,0 +1,156 @@
+// Starting the GPU layer on the window, its failures at start and after,
+// and its end.
+
+#include <SDL.h>
+
+#include "config/BaseRoot.h"
+#include "core/Boot.h"
+#include "core/Stage.h"
+#include "core/utils/Trace.h"
+#include "modules/gpu/GpuRootFixture.h"
+#include "platform/headless/HeadlessModuleLoader.h"
+#include "platform/headless/HeadlessStage.h"
+#include "platform/headless/ManualClock.h"
+
+namespace test_gpu {
+namespace {
+
+using GpuRootStartTest = GpuRootFixture;
+
+TEST_F(GpuRootStartTest, StartsOnTheWindowsOpenGlRendererAndMakesItsRoot) {
+    const int before = window.stage().listenerCount();
+    start();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(errors, 0);
+    ASSERT_TRUE(root->_gpu);
+    EXPECT_TRUE(root->_gpu->running());
+    ASSERT_TRUE(GpuGameRoot::game_root);
+    EXPECT_EQ(GpuGameRoot::game_root.get(), root->_gpu->root().get());
+    EXPECT_TRUE(GpuGameRoot::game_root->onStage());
+    // Display frames and the end of the run.
+    EXPECT_EQ(window.stage().listenerCount(), before + 2);
+    EXPECT_TRUE(root->isApp());
+    EXPECT_TRUE(root->isDesktop());
+
+    // Joining again starts nothing more.
+    start();
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(GpuRootStartTest, RemoveTearsTheLayerDownAndLeavesTheStage) {
+    const int before = window.stage().listenerCount();
+    start();
+    auto container = stageSprite();
+    auto image = root->createImage(3, 2, support::testAtlas(), 0, 0, 16, 16);
+    container->addChild(image);
+    root->remove();
+    EXPECT_FALSE(root->_gpu);
+    EXPECT_FALSE(GpuGameRoot::game_root);
+    EXPECT_EQ(window.stage().listenerCount(), before);
+    // What the engine still holds lives on and draws nothing; calls on it
+    // are harmless.
+    EXPECT_FALSE(image->drawable());
+    root->addChildIn(container.get(), root->createImage(4, 2, nullptr, 0, 0, 8, 8));
+    root->resize(640, 1136, true);
+    window.frames(1);
+}
+
+TEST_F(GpuRootStartTest, TheEndOfTheRunRemovesTheLayer) {
+    start();
+    ASSERT_TRUE(root->_gpu);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window.frames(1);
+    EXPECT_TRUE(window.stage().unloaded());
+    EXPECT_FALSE(root->_gpu);
+    EXPECT_FALSE(GpuGameRoot::game_root);
+}
+
+// No accelerated renderer, or no window at all: "on_error" at once, then
+// the layer is gone and nothing of it stays on the stage.
+class NoSurfaceTest : public ::testing::Test {
+protected:
+    void expectFallBack(platform::Stage& stage) {
+        auto root = make<GpuRoot>();
+        int starts = 0, errors = 0;
+        root->set("on_start", Function::of([&](const std::vector<Value>&) {
+                      ++starts;
+                      return Value();
+                  }));
+        root->set("on_error", Function::of([&](const std::vector<Value>&) {
+                      ++errors;
+                      return Value();
+                  }));
+        const int before = stage.listenerCount();
+        root->addToStage(platform::ModuleHost::ofCurrent());
+        EXPECT_EQ(starts, 0);
+        EXPECT_EQ(errors, 1);
+        EXPECT_FALSE(root->_gpu);
+        EXPECT_FALSE(GpuGameRoot::game_root);
+        EXPECT_FALSE(root->onStage());
+        EXPECT_EQ(stage.listenerCount(), before);
+    }
+};
+
+TEST_F(NoSurfaceTest, ASoftwareRendererIsNoGpuSurface) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    support::GpuStage window(100, 100);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    ASSERT_TRUE(window.ready()) << window.error();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(window.stage().renderer(), &info);
+    ASSERT_STREQ(info.name, "software");
+    expectFallBack(window.stage());
+}
+
+TEST_F(NoSurfaceTest, AStageWithoutAWindowIsNoGpuSurface) {
+    platform::headless::HeadlessStage stage(640, 1136);
+    platform::Stage* old = platform::Stage::install(&stage);
+    expectFallBack(stage);
+    platform::Stage::install(old);
+}
+
+// The engine's start-up over this GPU layer: a failure after start is
+// traced, tears the layer down and runs start-up no second time.
+TEST_F(GpuRootStartTest, AnErrorAfterStartIsTracedAndStartUpRunsOnce) {
+    platform::headless::ManualClock clock;
+    platform::headless::HeadlessModuleLoader loader;
+    const unsigned char bytes[4] = {0x7f, 'E', 'L', 'F'};
+    loader.provide(bytes, [this] { return Ref<core::types::Object>(root); });
+    platform::Clock::install(&clock);
+    platform::ModuleLoader::install(&loader);
+    std::vector<std::string> traces;
+    core::utils::Trace::sink() = [&](const std::string& line) { traces.push_back(line); };
+    core::Stage::___reset();
+    core::Boot::___reset();
+    core::Stage::usingGpu = true;
+    core::Stage::___gpu_module_bytes = bytes;
+    core::Boot::run([] { core::Stage::start(); });
+    window.frames(1);  // the load completes on the main loop
+    ASSERT_TRUE(core::Stage::root);
+    EXPECT_EQ(starts, 0);  // the program's callbacks replaced the test's
+    EXPECT_TRUE(core::Stage::usingGpu);
+    EXPECT_TRUE(core::Stage::isApp);
+    Ref<core::Root> first = core::Stage::root;
+    const int listeners = window.stage().listenerCount();
+
+    root->_gpu->onError("the device went away");
+    EXPECT_EQ(core::Stage::root.get(), first.get());
+    EXPECT_EQ(window.stage().listenerCount(), listeners - 2);  // the layer's own two
+    EXPECT_TRUE(core::Stage::usingGpu);
+    EXPECT_FALSE(root->_gpu);
+    bool ignored = false;
+    for (const auto& t : traces) ignored = ignored || t.find("after start") != std::string::npos;
+    EXPECT_TRUE(ignored);
+    window.frames(2);  // the program goes on without a GPU layer
+
+    core::Stage::___reset();
+    core::Boot::___reset();
+    core::utils::Trace::sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    platform::ModuleLoader::install(nullptr);
+    platform::Clock::install(nullptr);
+}
+
+}  // namespace
+}  // namespace test_gpu
