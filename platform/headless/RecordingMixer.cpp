@@ -41,6 +41,10 @@ double wavLength(std::span<const unsigned char> b) {
 
 }  // namespace
 
+RecordingMixer::~RecordingMixer() {
+    if (SoundMixer::current() == this) SoundMixer::install(nullptr);
+}
+
 int RecordingMixer::load(std::span<const unsigned char> wav) {
     for (std::size_t i = 0; i < sounds_.size(); ++i)
         if (sounds_[i].data == wav.data() && sounds_[i].size == wav.size()) return sounds_[i].length < 0 ? -1 : int(i);

@@ -29,6 +29,9 @@ public:
         Finished finished;
     };
 
+    // Uninstalls the mixer when it is the one in force.
+    ~RecordingMixer() override;
+
     int load(std::span<const unsigned char> wav) override;
     double length(int sound) override;
     int play(int sound, double volume, Finished finished) override;

@@ -171,6 +171,7 @@ SdlMixer::SdlMixer() : impl_(std::make_shared<Impl>()) {
 }
 
 SdlMixer::~SdlMixer() {
+    if (SoundMixer::current() == this) SoundMixer::install(nullptr);
     Impl& m = *impl_;
     if (m.open) {
         Mix_ChannelFinished(nullptr);

@@ -21,6 +21,7 @@ public:
     // offers instead). Without output every play fails and the game runs on
     // silently.
     SdlMixer();
+    // Closes the output; uninstalls the mixer when it is the one in force.
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
