@@ -3,12 +3,8 @@
 // callers use. `sound` holds the effects, `background` the music tracks;
 // each row's value is the asset's class (a `core::utils::Class` named after
 // the asset), whose instances are `platform::Sound` objects of the asset's
-// embedded bytes. Both tables are filled before the program's main entry
-// and never change.
-//
-// Until the generated sounds are embedded, every asset is a short tone made
-// at its first use, one pitch per row: effects last 0.1 s, music tracks
-// 0.5 s.
+// embedded bytes (`SoundAssets`). Both tables are filled before the
+// program's main entry and never change.
 
 #include "core/types/Object.h"
 

@@ -8,6 +8,7 @@
 #include "core/utils/MathUtils.h"
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Trace.h"
+#include "platform/Stage.h"
 
 namespace core {
 
@@ -42,7 +43,17 @@ void drop(const Ref<SoundChannel>& channel) {
 
 }  // namespace
 
-void SoundData::init() { sounds_interval = make<Object>(); }
+void SoundData::init() {
+    sounds_interval = make<Object>();
+    if (!___unload_listener) {
+        ___unload_listener = Function::of([](const std::vector<Value>&) {
+            unload();
+            return Value();
+        });
+    }
+    if (platform::Stage* stage = platform::Stage::current())
+        stage->addEventListener(platform::Stage::UNLOAD, ___unload_listener);
+}
 
 bool SoundData::playSound(const std::string& name, double interval, double volume) {
     if (!enabled_sound) return false;
@@ -121,7 +132,11 @@ void SoundData::clearBackground() {
     for (const auto& channel : channels) drop(channel);
 }
 
-void SoundData::unload() { clearBackground(); }
+void SoundData::unload() {
+    if (platform::Stage* stage = platform::Stage::current(); stage && ___unload_listener)
+        stage->removeEventListener(platform::Stage::UNLOAD, ___unload_listener);
+    clearBackground();
+}
 
 double SoundData::getSoundInterval(const std::string& name) {
     const double last = sounds_interval ? sounds_interval->get(name, 0).toNumber() : 0;
@@ -145,7 +160,7 @@ void SoundData::preloadSounds() {
 }
 
 void SoundData::___reset() {
-    clearBackground();
+    unload();
     TIME_CHANGE = 1;
     backgroundValue = 1;
     enabled_sound = true;

@@ -41,8 +41,7 @@ public:
     // File name to the millisecond clock when the effect was last started.
     static inline core::types::Ref<core::types::Object> sounds_interval;
 
-    // Creates the repeat-guard table. The stage's unload should reach
-    // `unload`.
+    // Creates the repeat-guard table and listens for the stage's unload.
     static void init();
     // Plays an effect of `config::SoundFiles::sound`. False, playing
     // nothing, when effects are off or the name was started less than
@@ -57,7 +56,7 @@ public:
     static void soundPause(bool p);
     // Stops all music.
     static void clearBackground();
-    // The end of the run: stops all music.
+    // The stage's unload: stops listening for it and stops all music.
     static void unload();
 
     static bool set_enabledSound(bool b) { return enabled_sound = b; }
@@ -82,6 +81,7 @@ public:
 
 private:
     static void backgroundComplete();
+    static inline core::types::Ref<core::types::Function> ___unload_listener;
 };
 
 }  // namespace core

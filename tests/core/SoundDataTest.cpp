@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StartupFixture.h"
 #include "platform/headless/ManualClock.h"
 #include "platform/headless/RecordingMixer.h"
 
@@ -451,6 +452,54 @@ TEST_F(SoundDataTest, WithoutOutputNothingPlaysAndNothingBreaks) {
         platform::SoundMixer::install(&mixer);
         mixer.refusePlay = false;
     }
+}
+
+// --- in the running program -------------------------------------------------
+
+class SoundInTheFrameLoop : public test_core::StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        oldMixer_ = platform::SoundMixer::install(&mixer);
+        SoundData::___reset();
+        boot();
+    }
+    void TearDown() override {
+        SoundData::___reset();
+        platform::SoundMixer::install(oldMixer_);
+        StartupFixture::TearDown();
+    }
+    double newest() const { return SoundData::backgrounds_channel.back()->volume(); }
+
+    RecordingMixer mixer;
+
+private:
+    platform::SoundMixer* oldMixer_ = nullptr;
+};
+
+TEST_F(SoundInTheFrameLoop, FadesEveryTickPausesWithFocusAndStopsOnClose) {
+    SoundData::playBackground(THEME);
+    frameAt(1000);
+    frameAt(1050);
+    ASSERT_GT(ticks, 1);
+    EXPECT_NEAR(newest(), ticks / 60.0, 1e-6);
+
+    stage.setFocus(false);
+    EXPECT_TRUE(SoundData::pause_background);
+    EXPECT_EQ(newest(), 0);
+    frameAt(2000);
+    EXPECT_EQ(newest(), 0);
+    stage.setFocus(true);
+    EXPECT_FALSE(SoundData::pause_background);
+    // The track rises from 0 again, one step a tick.
+    const int resumed = frameAt(2017);
+    ASSERT_GT(resumed, 0);
+    EXPECT_NEAR(newest(), resumed / 60.0, 1e-6);
+
+    const int channel = mixer.played().back();
+    stage.close();
+    EXPECT_TRUE(mixer.channel(channel)->stopped);
+    EXPECT_FALSE(SoundData::isBackgroundPlay());
 }
 
 }  // namespace

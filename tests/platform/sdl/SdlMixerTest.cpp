@@ -29,6 +29,9 @@ using platform::Sound;
 using platform::SoundChannel;
 using platform::sdl::SdlMixer;
 
+// The shortest of the game's sounds, about half a second.
+constexpr const char* SHORT = "item_lands_on_board_09_03.mp3";
+
 class SdlMixerTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -77,8 +80,8 @@ private:
 };
 
 TEST_F(SdlMixerTest, AChannelEndsOnTheMainThread) {
-    Ref<Sound> s = sound("button_03.mp3");
-    EXPECT_NEAR(s->length(), 100, 1);
+    Ref<Sound> s = sound(SHORT);
+    EXPECT_GT(s->length(), 0);
     Watched w = play(s, 0.5);
     ASSERT_TRUE(w.channel);
     EXPECT_LT(w.channel->position(), s->length());
@@ -98,7 +101,7 @@ TEST_F(SdlMixerTest, AStoppedChannelNeverCountsAsFinished) {
     } cases[] = {{"stopped while playing", false}, {"stopped with its end on the way", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Watched w = play(sound("match_5_01.mp3"));
+        Watched w = play(sound(SHORT));
         ASSERT_TRUE(w.channel);
         if (c.waitForTheNotice) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -115,7 +118,7 @@ TEST_F(SdlMixerTest, AStoppedChannelNeverCountsAsFinished) {
 }
 
 TEST_F(SdlMixerTest, PauseHoldsThePosition) {
-    Ref<Sound> s = sound("tolvane_theme_02.mp3");
+    Ref<Sound> s = sound(SHORT);
     Watched w = play(s);
     ASSERT_TRUE(w.channel);
     ASSERT_TRUE(support::drainUntil([&] { return w.channel->position() > 0; }));
@@ -130,7 +133,7 @@ TEST_F(SdlMixerTest, PauseHoldsThePosition) {
 }
 
 TEST_F(SdlMixerTest, ManySoundsAtOnceEachGetAChannel) {
-    Ref<Sound> s = sound("flying_item_01.mp3");
+    Ref<Sound> s = sound(SHORT);
     std::vector<Watched> all;
     for (int i = 0; i < 70; ++i) all.push_back(play(s, 0.1));
     for (const auto& w : all) ASSERT_TRUE(w.channel);
@@ -158,7 +161,8 @@ TEST_F(SdlMixerTest, ThePlayerOnTheRealMixer) {
     SoundData::init();
     EXPECT_TRUE(SoundData::playSound("countdown_tick_01.mp3"));
     int ends = 0;
-    SoundData::playBackground("level_complete_01.mp3", core::types::Function::of([&](const auto&) {
+    // A short sound as the track (an effect's name is found as a track too).
+    SoundData::playBackground(SHORT, core::types::Function::of([&](const auto&) {
                                   ++ends;
                                   return core::types::Value();
                               }));
