@@ -1,6 +1,8 @@
 #include "platform/cairo/CairoCompositor.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <memory>
 
@@ -19,8 +21,14 @@ constexpr unsigned SELF = DisplayObject::RenderState::SELF;
 constexpr unsigned BELOW = DisplayObject::RenderState::BELOW;
 // More damage rectangles than this are merged into their bounding box.
 constexpr size_t MAX_DAMAGE_RECTS = 16;
-// Scaled copies kept per picture.
-constexpr size_t MAX_COPIES = 6;
+// Scaled copies of one picture may take this many times its own size (and
+// at least MIN_COPY_BUDGET bytes); copies unused for COPY_IDLE_FRAMES
+// frames are dropped when another is made.
+constexpr size_t COPY_BUDGET_FACTOR = 4;
+constexpr size_t MIN_COPY_BUDGET = size_t(8) << 20;
+constexpr uint64_t COPY_IDLE_FRAMES = 600;
+// Regions whose opacity is remembered per picture.
+constexpr size_t MAX_OPACITY_ENTRIES = 4096;
 // A text picture made at one scale serves up to this much off it.
 constexpr double TEXT_SCALE_SLACK = 0.01;
 
@@ -102,12 +110,13 @@ cairo_operator_t operatorOf(BlendMode mode) {
 }
 
 // The cairo surfaces made from one picture: a view of its pixels, views of
-// regions, and scaled copies.
+// regions, and scaled copies; and which regions are opaque.
 class SurfaceCache : public BitmapData::Cache {
 public:
+    // Region x, y, width, height, then the size drawn and the smoothing
+    // (views: the region's size and no smoothing).
+    using Key = std::array<int, 7>;
     struct Entry {
-        int sx, sy, sw, sh, w, h;
-        bool smooth;
         cairo_surface_t* surface;
         uint64_t used;
     };
@@ -115,15 +124,17 @@ public:
     ~SurfaceCache() override { drop(); }
 
     void drop() {
-        for (auto& e : entries) cairo_surface_destroy(e.surface);
+        for (auto& [key, e] : entries) cairo_surface_destroy(e.surface);
         entries.clear();
+        opacity.clear();
         if (whole) cairo_surface_destroy(whole);
         whole = nullptr;
     }
 
     uint32_t version = 0;
     cairo_surface_t* whole = nullptr;
-    std::vector<Entry> entries;
+    std::map<Key, Entry> entries;
+    std::map<std::array<int, 4>, bool> opacity;
 };
 
 cairo_surface_t* viewOf(const BitmapData& img, int sx, int sy, int sw, int sh) {
@@ -156,12 +167,12 @@ cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int s
     bool wholeRegion = sx == 0 && sy == 0 && sw == img.width() && sh == img.height();
     if (wholeRegion && w == sw && h == sh) return c.whole;
     bool view = w == sw && h == sh;
-    for (auto& e : c.entries)
-        if (e.sx == sx && e.sy == sy && e.sw == sw && e.sh == sh && e.w == w && e.h == h &&
-            (view || e.smooth == smooth)) {
-            e.used = frame;
-            return e.surface;
-        }
+    SurfaceCache::Key key{sx, sy, sw, sh, w, h, !view && smooth};
+    auto found = c.entries.find(key);
+    if (found != c.entries.end()) {
+        found->second.used = frame;
+        return found->second.surface;
+    }
     cairo_surface_t* s = nullptr;
     if (view) {
         s = viewOf(img, sx, sy, sw, sh);
@@ -180,14 +191,62 @@ cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int s
         cairo_surface_destroy(region);
         ++copies;
     }
-    if (c.entries.size() >= MAX_COPIES) {
+    // Copies not used for a while go; beyond the budget the least recently
+    // used go first.
+    size_t budget = std::max(COPY_BUDGET_FACTOR * size_t(img.stride()) * img.height(), MIN_COPY_BUDGET);
+    size_t bytes = size_t(w) * h * 4;
+    for (const auto& [k, e] : c.entries) bytes += size_t(k[4]) * k[5] * 4;
+    while (!c.entries.empty()) {
         auto oldest = std::min_element(c.entries.begin(), c.entries.end(),
-                                       [](const auto& a, const auto& b) { return a.used < b.used; });
-        cairo_surface_destroy(oldest->surface);
+                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        if (bytes <= budget && oldest->second.used + COPY_IDLE_FRAMES >= frame) break;
+        bytes -= size_t(oldest->first[4]) * oldest->first[5] * 4;
+        cairo_surface_destroy(oldest->second.surface);
         c.entries.erase(oldest);
     }
-    c.entries.push_back({sx, sy, sw, sh, w, h, smooth, s, frame});
+    c.entries[key] = {s, frame};
     return s;
+}
+
+// Whether every pixel of the region is opaque; found once per picture
+// version and region.
+bool opaqueRegion(const BitmapData& img, int sx, int sy, int sw, int sh) {
+    SurfaceCache& c = cacheOf(img);
+    std::array<int, 4> key{sx, sy, sw, sh};
+    auto found = c.opacity.find(key);
+    if (found != c.opacity.end()) return found->second;
+    bool opaque = true;
+    for (int y = sy; y < sy + sh && opaque; ++y) {
+        const uint32_t* row = img.pixels() + size_t(y) * img.width();
+        for (int x = sx; x < sx + sw; ++x)
+            if (row[x] < 0xFF000000u) {
+                opaque = false;
+                break;
+            }
+    }
+    if (c.opacity.size() >= MAX_OPACITY_ENTRIES) c.opacity.clear();
+    c.opacity[key] = opaque;
+    return opaque;
+}
+
+// The part of a picture that is not fully transparent, as a region;
+// empty for a blank picture.
+void inkOf(const BitmapData& img, int& x0, int& y0, int& w, int& h) {
+    int minX = img.width(), minY = img.height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const uint32_t* row = img.pixels() + size_t(y) * img.width();
+        for (int x = 0; x < img.width(); ++x)
+            if (row[x]) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = y;
+            }
+    }
+    x0 = maxX < 0 ? 0 : minX;
+    y0 = maxX < 0 ? 0 : minY;
+    w = maxX < 0 ? 0 : maxX - minX + 1;
+    h = maxX < 0 ? 0 : maxY - minY + 1;
 }
 
 }  // namespace
@@ -377,8 +436,11 @@ const std::vector<CairoCompositor::Rect>& CairoCompositor::compose(DisplayObject
     cairo_t* cr = cr_;
     cairo_save(cr);
     cairo_reset_clip(cr);
-    for (const auto& d : damage_) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
-    cairo_clip(cr);
+    bool whole = damage_.size() == 1 && damage_[0].width == width_ && damage_[0].height == height_;
+    if (!whole) {
+        for (const auto& d : damage_) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+        cairo_clip(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     uint32_t bg = BitmapData::premultiply(background_);
     cairo_set_source_rgba(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0,
@@ -420,8 +482,8 @@ void CairoCompositor::paintContainer(DisplayContainer& c, const cairo_matrix_t& 
     int count = 0;
     for (auto& child : c.children()) {
         if (!child->visible() || child->alpha() <= 0 || !damaged(child->renderState().box)) continue;
-        if (count < 2) shown[count] = child.get();
-        ++count;
+        shown[count] = child.get();
+        if (++count == 2) break;  // two or more: all that matters
     }
     if (count == 0) return;
     cairo_t* cr = cr_;
@@ -476,16 +538,22 @@ void CairoCompositor::paintText(DisplayText& t, const cairo_matrix_t& m, double 
         raster.image = service->render(t.layout(), t.format(), t.width(), t.height(), scale);
         raster.scale = scale;
         raster.version = t.version();
+        raster.inkX = raster.inkY = raster.inkWidth = raster.inkHeight = 0;
+        if (raster.image) inkOf(*raster.image, raster.inkX, raster.inkY, raster.inkWidth, raster.inkHeight);
         ++stats_.textRasters;
     }
-    if (!raster.image || raster.image->empty()) return;
+    if (!raster.image || raster.inkWidth <= 0 || raster.inkHeight <= 0) return;
     if (t.hasMask()) {
         cairo_save(cr_);
         clipMask(t, m);
     }
-    const BitmapData& img = *raster.image;
-    drawImage(img, 0, 0, img.width(), img.height(), img.width() / raster.scale, img.height() / raster.scale, m,
-              alpha, op, true);
+    // Only the inked part of the box is drawn.
+    double k = 1 / raster.scale;
+    cairo_matrix_t at, shift;
+    cairo_matrix_init_translate(&shift, raster.inkX * k, raster.inkY * k);
+    cairo_matrix_multiply(&at, &shift, &m);
+    drawImage(*raster.image, raster.inkX, raster.inkY, raster.inkWidth, raster.inkHeight, raster.inkWidth * k,
+              raster.inkHeight * k, at, alpha, op, true);
     if (t.hasMask()) cairo_restore(cr_);
 }
 
@@ -508,6 +576,9 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
         if (x1 <= x0 || y1 <= y0 || x1 - x0 > BitmapData::MAX_SIDE || y1 - y0 > BitmapData::MAX_SIDE) return;
         int w = int(x1 - x0), h = int(y1 - y0);
         int ox = 0, oy = 0;
+        // An opaque picture at full alpha is copied rather than blended: the
+        // same pixels, far less work.
+        if (op == CAIRO_OPERATOR_OVER && alpha >= 1 && opaqueRegion(img, sx, sy, sw, sh)) op = CAIRO_OPERATOR_SOURCE;
         if (w == sw && h == sh) {
             src = surfaceFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,
                              stats_.scaledCopies);
