@@ -12,24 +12,30 @@ function(tol_add_package_dirs dir)
   endforeach()
 endfunction()
 
+# Sets OUT to the current folder's *.cpp files as the caller's A_FILES,
+# A_EXCLUDE and A_SOURCES ask: only FILES, or all but EXCLUDE, plus SOURCES.
+macro(tol_folder_sources out)
+  if(A_FILES)
+    set(${out})
+    foreach(f IN LISTS A_FILES)
+      list(APPEND ${out} ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  else()
+    file(GLOB ${out} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(f IN LISTS A_EXCLUDE)
+      list(REMOVE_ITEM ${out} ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  endif()
+  list(APPEND ${out} ${A_SOURCES})
+endmacro()
+
 # tol_library(NAME name [DEPS targets...] [FILES a.cpp ...] [EXCLUDE b.cpp ...])
 # A static library of the *.cpp files in the current folder (or only FILES,
 # or all but EXCLUDE, for a folder that holds two libraries). Includes are
 # rooted at src/ and at the project root (for platform/ and modules/).
 function(tol_library)
   cmake_parse_arguments(A "" "NAME" "DEPS;PUBLIC_DEPS;SOURCES;FILES;EXCLUDE" ${ARGN})
-  if(A_FILES)
-    set(srcs)
-    foreach(f IN LISTS A_FILES)
-      list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-    endforeach()
-  else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    foreach(f IN LISTS A_EXCLUDE)
-      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-    endforeach()
-  endif()
-  list(APPEND srcs ${A_SOURCES})
+  tol_folder_sources(srcs)
   if(srcs)
     add_library(${A_NAME} STATIC ${srcs})
     target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
@@ -41,13 +47,13 @@ function(tol_library)
   endif()
 endfunction()
 
-# tol_test(NAME name DEPS targets...)
-# One GoogleTest executable of the *.cpp files in the current folder,
+# tol_test(NAME name DEPS targets... [FILES a.cpp ...] [EXCLUDE b.cpp ...])
+# One GoogleTest executable of the *.cpp files in the current folder (or only
+# FILES, or all but EXCLUDE, for a folder that tests two libraries),
 # registered with CTest case by case.
 function(tol_test)
-  cmake_parse_arguments(A "" "NAME" "DEPS;SOURCES" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(APPEND srcs ${A_SOURCES})
+  cmake_parse_arguments(A "" "NAME" "DEPS;SOURCES;FILES;EXCLUDE" ${ARGN})
+  tol_folder_sources(srcs)
   if(NOT srcs)
     return()
   endif()
@@ -55,8 +61,11 @@ function(tol_test)
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;${TOL_TEST_LSAN}")
 endfunction()
+
+# Leaks of system libraries that the sanitizer build must not report.
+set(TOL_TEST_LSAN "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 
 # tol_bench(NAME name DEPS targets...)
 function(tol_bench)
@@ -65,4 +74,93 @@ function(tol_bench)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${A_NAME} ${srcs})
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# tol_module(NAME name BYTES ns::Class [DEPS targets...] [FILES a.cpp ...])
+# A bridge module: a shared object of the folder's *.cpp (or FILES) with
+# every symbol hidden but its entry, and its dependencies linked in, so that
+# a loaded copy is self-contained. The module's bytes are embedded into a
+# static library `<name>_bytes`, which offers the class ns::Class with
+# `static std::span<const unsigned char> data()` in the generated header
+# <ns path>/Class.h. The embedded copy follows every rebuild of the module;
+# the generated sources stay in the build tree.
+function(tol_module)
+  cmake_parse_arguments(A "" "NAME;BYTES" "DEPS;FILES" ${ARGN})
+  if(A_FILES)
+    set(srcs)
+    foreach(f IN LISTS A_FILES)
+      list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${A_NAME} MODULE ${srcs})
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${A_NAME} PRIVATE ${A_DEPS})
+  set_target_properties(${A_NAME} PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${A_NAME} PRIVATE -Wl,--exclude-libs,ALL)
+
+  # ns::Class -> folder ns/ and the class name.
+  string(REPLACE "::" ";" parts ${A_BYTES})
+  list(POP_BACK parts cls)
+  string(REPLACE ";" "::" ns "${parts}")
+  string(REPLACE ";" "/" ns_dir "${parts}")
+  set(gen_root ${CMAKE_BINARY_DIR}/generated)
+  set(header ${gen_root}/${ns_dir}/${cls}.h)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${cls}.cpp)
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}.module.bin)
+  string(MAKE_C_IDENTIFIER "tol_embedded_${A_NAME}" sym)
+  # The assembler reads the path inside a quoted string.
+  string(REPLACE "\\" "\\\\" asm_path "${copy}")
+  string(REPLACE "\"" "\\\"" asm_path "${asm_path}")
+  string(REPLACE "\\" "\\\\" asm_path "${asm_path}")
+  string(REPLACE "\"" "\\\"" asm_path "${asm_path}")
+
+  file(CONFIGURE OUTPUT ${header} CONTENT "#pragma once
+// Generated at build time: the bytes of the bridge module ${A_NAME}.
+#include <span>
+
+namespace ${ns} {
+
+class ${cls} {
+public:
+    static std::span<const unsigned char> data();
+};
+
+}  // namespace ${ns}
+" @ONLY)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Generated at build time: embeds the bridge module ${A_NAME}.
+#include \"${ns_dir}/${cls}.h\"
+
+__asm__(\".section .rodata\\n\"
+        \".balign 64\\n\"
+        \".globl ${sym}\\n\"
+        \".hidden ${sym}\\n\"
+        \"${sym}:\\n\"
+        \".incbin \\\"${asm_path}\\\"\\n\"
+        \".globl ${sym}_end\\n\"
+        \".hidden ${sym}_end\\n\"
+        \"${sym}_end:\\n\"
+        \".previous\\n\");
+
+extern \"C\" const unsigned char ${sym}[];
+extern \"C\" const unsigned char ${sym}_end[];
+
+namespace ${ns} {
+
+std::span<const unsigned char> ${cls}::data() {
+    return {${sym}, static_cast<std::size_t>(${sym}_end - ${sym})};
+}
+
+}  // namespace ${ns}
+" @ONLY)
+
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${A_NAME}> ${copy}
+    DEPENDS ${A_NAME}
+    COMMENT "Embedding bridge module ${A_NAME}")
+  set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${copy})
+  add_library(${A_NAME}_bytes STATIC ${source} ${copy})
+  target_include_directories(${A_NAME}_bytes PUBLIC ${gen_root})
 endfunction()

@@ -1,0 +1,211 @@
+#include "platform/sdl/SdlStage.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "core/utils/Trace.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Set from the signal handler or any thread; the loop reads it every frame.
+std::atomic<bool> quit_asked{false};
+struct sigaction old_int, old_term;
+
+extern "C" void onQuitSignal(int) { quit_asked.store(true); }
+
+double nowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void sleepUntilMs(double when) {
+    const double wait = when - nowMs();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+}
+
+}  // namespace
+
+SdlStage::SdlStage(std::string title, int designWidth, int designHeight)
+    : title_(std::move(title)), design_width_(designWidth), design_height_(designHeight), pacer_(FRAME_RATE) {}
+
+SdlStage::~SdlStage() { close(); }
+
+bool SdlStage::open(std::string& error) {
+    if (window_) return true;
+    // The stage turns SIGINT and SIGTERM into the end of the run itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    video_ = true;
+    // Keeps the GL library loaded for the whole run, so that closing a
+    // window (or the renderer's probing) does not unload the graphics
+    // drivers with it; nothing to do where there is no GL.
+    static const bool gl_kept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)gl_kept;
+
+    SDL_Rect usable{0, 0, design_width_, design_height_};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const Size size = fitToScreen(usable.w, usable.h, design_width_, design_height_);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        error = SDL_GetError();
+        close();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = SDL_GetError();
+        close();
+        return false;
+    }
+    chooseVsync();
+    readSize();
+
+    struct sigaction sa {};
+    sa.sa_handler = onQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &old_int);
+    sigaction(SIGTERM, &sa, &old_term);
+    signals_ = true;
+    quit_asked.store(false);
+    return true;
+}
+
+void SdlStage::close() {
+    if (signals_) {
+        sigaction(SIGINT, &old_int, nullptr);
+        sigaction(SIGTERM, &old_term, nullptr);
+        signals_ = false;
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    // SDL's video stays up until the process ends. The system's graphics
+    // drivers that it loads keep allocations they never free; unloading them
+    // would only turn that memory into leaks.
+    video_ = false;
+}
+
+void SdlStage::chooseVsync() {
+    // Vsync paces us only where the monitor itself runs at our rate.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    bool sixty = false;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+        sixty = mode.refresh_rate >= FRAME_RATE - 1 && mode.refresh_rate <= FRAME_RATE + 1;
+    const bool on = sixty && SDL_RenderSetVSync(renderer_, 1) == 0;
+    if (!on) SDL_RenderSetVSync(renderer_, 0);
+    pacer_.setVsync(on);
+}
+
+void SdlStage::readSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    width_ = w;
+    height_ = h;
+}
+
+void SdlStage::addEventHook(EventHook hook) {
+    if (hook) hooks_.push_back(std::move(hook));
+}
+
+void SdlStage::setDrawHook(DrawHook hook) { draw_ = std::move(hook); }
+
+void SdlStage::setFullScreen(bool on) {
+    if (!window_ || on == full_screen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        TRACE("full screen: ", SDL_GetError());
+        return;
+    }
+    full_screen_ = on;
+    dispatchEvent(FULL_SCREEN, on);
+    const int w = width_, h = height_;
+    readSize();
+    if (w != width_ || h != height_) dispatchEvent(RESIZE);
+}
+
+void SdlStage::requestQuit() { quit_asked.store(true); }
+
+void SdlStage::handle(const SDL_Event& e) {
+    for (auto& hook : hooks_) hook(e);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_asked.store(true);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullScreen(!full_screen_);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    dispatchEvent(ACTIVATE);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    dispatchEvent(DEACTIVATE);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    const int w = width_, h = height_;
+                    readSize();
+                    if (w != width_ || h != height_) dispatchEvent(RESIZE);
+                    break;
+                }
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    chooseVsync();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_asked.store(true);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlStage::present() {
+    SDL_SetRenderDrawColor(renderer_, (backdrop_ >> 16) & 0xFF, (backdrop_ >> 8) & 0xFF, backdrop_ & 0xFF, 0xFF);
+    SDL_RenderClear(renderer_);
+    if (draw_) draw_(renderer_);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlStage::frame() {
+    if (!window_ || unloaded()) return false;
+    SDL_Event e;
+    while (!quit_asked.load() && SDL_PollEvent(&e)) handle(e);
+    if (quit_asked.load()) {
+        runUnload();
+        return false;
+    }
+    runDisplayFrame();
+    present();
+    next_frame_ = pacer_.frameDone(nowMs());
+    return true;
+}
+
+bool SdlStage::runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        sleepUntilMs(next_frame_);
+        if (!frame()) return false;
+    }
+    return !unloaded();
+}
+
+void SdlStage::run() {
+    while (runFrames(1)) {
+    }
+    if (!unloaded()) runUnload();
+}
+
+}  // namespace platform::sdl

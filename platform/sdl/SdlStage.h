@@ -1,0 +1,83 @@
+#pragma once
+// The application stage on the desktop: one resizable SDL2 window in the
+// design's portrait proportion, sized at start to fit the screen. Display
+// frames run at 60 per second whatever the monitor refreshes at: through
+// vsync where the monitor runs at 60 Hz, through timed waits elsewhere.
+// Focus changes become "deactivate" / "activate", size changes "resize", F11
+// toggles full screen; closing the window, or SIGINT / SIGTERM, ends the run
+// with "unload".
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/FramePacer.h"
+#include "platform/Stage.h"
+
+namespace platform::sdl {
+
+class SdlStage : public Stage {
+public:
+    SdlStage(std::string title, int designWidth, int designHeight);
+    ~SdlStage() override;
+    SdlStage(const SdlStage&) = delete;
+    SdlStage& operator=(const SdlStage&) = delete;
+
+    // Opens the window (and SDL's video). False, with the reason, when no
+    // window can be made.
+    bool open(std::string& error);
+
+    // Runs display frames until the window closes, the process is asked to
+    // quit or `requestQuit` is called; "unload" is the last event.
+    void run();
+    // Runs at most `frames` display frames (for tests); false once unloaded.
+    bool runFrames(int frames);
+    // Ends the run after the current display frame. Safe from any thread.
+    void requestQuit();
+
+    // Services that read SDL's events (input) see each one before the stage.
+    using EventHook = std::function<void(const SDL_Event&)>;
+    void addEventHook(EventHook hook);
+    // Draws over the backdrop, just before each frame is presented.
+    using DrawHook = std::function<void(SDL_Renderer*)>;
+    void setDrawHook(DrawHook hook);
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    const FramePacer& pacer() const { return pacer_; }
+
+    int stageWidth() const override { return width_; }
+    int stageHeight() const override { return height_; }
+    bool fullScreen() const override { return full_screen_; }
+    void setFullScreen(bool on) override;
+    void setBackdrop(uint32_t rgb) override { backdrop_ = rgb; }
+    uint32_t backdrop() const override { return backdrop_; }
+
+private:
+    bool frame();
+    void handle(const SDL_Event& e);
+    void readSize();
+    void chooseVsync();
+    void present();
+    void close();
+
+    std::string title_;
+    int design_width_;
+    int design_height_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool video_ = false;
+    bool signals_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    bool full_screen_ = false;
+    uint32_t backdrop_ = 0xF3E6D0;
+    FramePacer pacer_;
+    double next_frame_ = 0;
+    std::vector<EventHook> hooks_;
+    DrawHook draw_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,45 @@
+// The desktop program: one SDL window as the stage, the platform services
+// installed, then the boot, then display frames until the window closes or
+// the process is asked to quit.
+
+#include "Main.h"
+
+#include <string>
+
+#include "config/Options.h"
+#include "core/Boot.h"
+#include "core/Stage.h"
+#include "core/utils/Trace.h"
+#include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/SdlStage.h"
+#include "platform/sdl/SteadyClock.h"
+#include "platform/sdl/SystemRandom.h"
+
+void Main::main() { core::Stage::start(); }
+
+int main() {
+    platform::sdl::SteadyClock clock;
+    platform::sdl::SystemRandom random;
+    platform::sdl::DlModuleLoader loader;
+    platform::sdl::SdlStage stage("Tol Vane", config::Options::WINDOW_WIDTH, config::Options::WINDOW_HEIGHT);
+    std::string error;
+    if (!stage.open(error)) {
+        TRACE("cannot open the window: ", error);
+        return 1;
+    }
+    platform::Clock::install(&clock);
+    platform::RandomSource::install(&random);
+    platform::ModuleLoader::install(&loader);
+    platform::Stage::install(&stage);
+
+    core::Boot::run(&Main::main);
+    stage.run();
+
+    // The services above go with this frame: nothing may reach them later.
+    core::Stage::___reset();
+    platform::Stage::install(nullptr);
+    platform::ModuleLoader::install(nullptr);
+    platform::RandomSource::install(nullptr);
+    platform::Clock::install(nullptr);
+    return 0;
+}

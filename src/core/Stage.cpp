@@ -1,0 +1,252 @@
+#include "core/Stage.h"
+
+#include <algorithm>
+
+#include "config/Options.h"
+#include "core/Fonts.h"
+#include "core/events/Event.h"
+#include "core/events/EventDispatcher.h"
+#include "core/utils/TimeUtils.h"
+#include "core/utils/Trace.h"
+#include "platform/ModuleLoader.h"
+#include "platform/Stage.h"
+
+namespace core {
+
+using config::Options;
+using core::events::Event;
+using core::events::EventDispatcher;
+using core::types::Function;
+using core::types::make;
+using core::types::Object;
+using core::types::Point;
+using core::types::Ref;
+using core::types::Value;
+
+namespace {
+
+// Parts of the engine that start-up and the frame loop call but that are
+// built elsewhere: the image store, the sound player, pointer and key input
+// and the render pass. Each call is replaced by the real one as its part
+// lands; until then they do nothing.
+struct Pending {
+    static void imageDataInit() {}     // ImageData::init()
+    static void imageDataUnload() {}   // ImageData::unload()
+    static void soundDataInit() {}     // SoundData::init()
+    static void soundDataUpdate() {}   // SoundData::update()
+    static void soundPause(bool) {}    // SoundData::soundPause(p)
+    static void inputInit() {}         // MouseEvent::init(), KeyboardEvent::init()
+    static void mouseUpdate() {}       // MouseEvent::update()
+    static void render() {}            // render->render(root)
+};
+
+// The window listeners that `init` adds and `unload` removes.
+struct Listeners {
+    Ref<Function> enter_frame, deactivate, activate, resize, full_screen, unload;
+};
+Listeners listeners;
+
+Ref<Function> handler(void (*fn)()) {
+    return Function::of([fn](const std::vector<Value>&) {
+        fn();
+        return Value();
+    });
+}
+
+void removeListeners() {
+    platform::Stage* s = Stage::stage;
+    if (!s || !listeners.enter_frame) return;
+    s->removeEventListener(platform::Stage::ENTER_FRAME, listeners.enter_frame);
+    s->removeEventListener(platform::Stage::DEACTIVATE, listeners.deactivate);
+    s->removeEventListener(platform::Stage::ACTIVATE, listeners.activate);
+    s->removeEventListener(platform::Stage::RESIZE, listeners.resize);
+    s->removeEventListener(platform::Stage::FULL_SCREEN, listeners.full_screen);
+    s->removeEventListener(platform::Stage::UNLOAD, listeners.unload);
+}
+
+}  // namespace
+
+Value Stage::___callGpu(const char* name, const std::vector<Value>& args) {
+    if (!gpu) return Value();
+    Ref<Function> op = gpu->get(name).asFunction();
+    if (!op) {
+        TRACE("GPU module has no operation ", name);
+        return Value();
+    }
+    return op->call(args);
+}
+
+void Stage::start() {
+    stage = platform::Stage::current();
+    // render = a new render pass, once the image store's render pass exists.
+    Pending::imageDataInit();
+    Pending::soundDataInit();
+    if (usingGpu) {
+        platform::ModuleLoader* loader = platform::ModuleLoader::current();
+        if (!loader) {
+            TRACE("no module loader: the native display list is used");
+            gpuFailed();
+        } else {
+            loader->load(___gpu_module_bytes, platform::ModuleLoader::Domain::Fresh, &Stage::gpu_load_complete,
+                         [](const std::string& why) {
+                             // The module's bytes are part of the program; a
+                             // load that fails anyway takes the fall-back.
+                             TRACE("GPU module did not load (", why, "): the native display list is used");
+                             gpuFailed();
+                         });
+        }
+    } else {
+        init();
+    }
+    Fonts::init();
+}
+
+void Stage::gpu_load_complete(const Ref<Object>& module_root) {
+    gpu = module_root;
+    isApp = ___callGpu("isApp", {}).toBool();
+    gpu->set("on_start", handler(&Stage::init));
+    gpu->set("on_error", handler(&Stage::gpuFailed));
+    // Joining the window starts the GPU layer; it answers through on_start
+    // or on_error, possibly before this call returns.
+    ___callGpu("addToStage", {});
+}
+
+void Stage::gpuFailed() {
+    if (initialised_) {
+        // The GPU layer failed after it had started: start-up is over and
+        // must not run again.
+        TRACE("GPU layer reported an error after start; ignored");
+        return;
+    }
+    if (gpu) {
+        gpu->set("on_start", Value());  // a late start report is ignored
+        ___callGpu("removeFromStage", {});
+    }
+    usingGpu = false;
+    init();
+}
+
+void Stage::init() {
+    if (initialised_) {
+        TRACE("start-up asked to run a second time; ignored");
+        return;
+    }
+    initialised_ = true;
+    Root::create<Root>();
+    Pending::inputInit();
+    // On the native display list the window is aligned to the top left and
+    // does no scaling of its own: the SDL stage does neither.
+    listeners.enter_frame = handler(&Stage::enterFrame);
+    listeners.deactivate = handler(&Stage::deactivate);
+    listeners.activate = handler(&Stage::activate);
+    listeners.resize = handler(&Stage::resize);
+    listeners.full_screen = handler(&Stage::resize);
+    listeners.unload = handler(&Stage::unload);
+    stage->addEventListener(platform::Stage::ENTER_FRAME, listeners.enter_frame);
+    stage->addEventListener(platform::Stage::DEACTIVATE, listeners.deactivate);
+    stage->addEventListener(platform::Stage::ACTIVATE, listeners.activate);
+    stage->addEventListener(platform::Stage::RESIZE, listeners.resize);
+    stage->addEventListener(platform::Stage::FULL_SCREEN, listeners.full_screen);
+    resize();
+    stage->addEventListener(platform::Stage::UNLOAD, listeners.unload);
+}
+
+void Stage::enterFrame() { update(); }
+
+void Stage::calc_fps() {
+    double elapsed = 0;
+    const double now = core::utils::TimeUtils::getTime();
+    if (update_time >= 0) elapsed = now - update_time;
+    update_time = now;
+    // A clock that stood still (or, against its promise, went back) adds
+    // nothing; neither does a paused frame.
+    if (elapsed <= 0 || pause) return;
+    fps = 1000 / elapsed;
+    frame_must_be += std::min(Options::FRAME_RADE / fps, double(MAX_FRAME_RANGE));
+}
+
+void Stage::tick() {
+    const Ref<EventDispatcher>& ticks = Event::event_dispatcher();
+    ticks->invoke(make<Event>(Event::ANIMATION));
+    ticks->invoke(make<Event>(Event::UPDATE));
+    Pending::soundDataUpdate();
+    frame_real += 1;
+}
+
+void Stage::update() {
+    calc_fps();
+    if (pause) return;
+    do {
+        tick();
+    } while (frame_real < frame_must_be);
+    Pending::mouseUpdate();
+    Pending::render();
+}
+
+void Stage::resize() {
+    if (!stage || !root) return;
+    const double w = stage->stageWidth(), h = stage->stageHeight();
+    // A minimised or zero-sized window has no scale to give: keep the last.
+    if (w <= 0 || h <= 0) return;
+    const double sx = w / Options::WINDOW_WIDTH, sy = h / Options::WINDOW_HEIGHT;
+    double scale_x = sx, scale_y = sy;
+    if (Options::STRETCHABLE) {
+        root_position = Point(0, 0);
+        root_scale = Point(1, 1);
+    } else {
+        const double m = std::min(sx, sy);
+        root_position = Point((w - Options::WINDOW_WIDTH * m) / 2, (h - Options::WINDOW_HEIGHT * m) / 2);
+        root_scale = Point(m / sx, m / sy);
+        scale_x = scale_y = m;
+    }
+    auto* container = root->___getNativeContainer();
+    container->setScaleX(scale_x);
+    container->setScaleY(scale_y);
+    container->setX(root_position.x);
+    container->setY(root_position.y);
+    if (usingGpu) ___callGpu("resize", {Options::WINDOW_WIDTH, Options::WINDOW_HEIGHT, Options::STRETCHABLE});
+    Ref<Root> keep = root;
+    keep->eventDispatcher->invoke(make<Event>(Event::RESIZE), EventDispatcher::INVOKE_TYPE_UP);
+}
+
+void Stage::setPause(bool p) {
+    if (pause == p) return;
+    pause = p;
+    Pending::soundPause(p);
+}
+
+void Stage::deactivate() {
+    if (Options::FOCUS_PAUSE) setPause(true);
+}
+
+void Stage::activate() {
+    if (Options::FOCUS_PAUSE) setPause(false);
+}
+
+void Stage::unload() {
+    Pending::imageDataUnload();
+    removeListeners();
+}
+
+void Stage::___reset() {
+    removeListeners();
+    listeners = Listeners();
+    Event::event_dispatcher()->clear();
+    stage = nullptr;
+    root = nullptr;
+    config::BaseRoot::base_root = nullptr;
+    usingGpu = false;
+    gpu = nullptr;
+    isApp = false;
+    pause = false;
+    update_time = -1;
+    fps = Options::FRAME_RADE;
+    frame_must_be = 0;
+    frame_real = 0;
+    root_position = Point(0, 0);
+    root_scale = Point(0, 0);
+    ___gpu_module_bytes = {};
+    initialised_ = false;
+}
+
+}  // namespace core

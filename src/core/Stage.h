@@ -1,0 +1,78 @@
+#pragma once
+// Start-up and the frame loop. All static: `start` loads the GPU layer (or
+// goes straight to `init` on the native display list), `init` makes the root
+// and listens to the window, and every display frame `update` runs the logic
+// ticks that are due: one tick per 1/60 s of elapsed time, at most 3 more per
+// display frame, at least one per display frame, none while paused.
+
+#include <span>
+#include <vector>
+
+#include "core/Root.h"
+#include "core/types/Function.h"
+#include "core/types/Object.h"
+#include "core/types/Point.h"
+#include "core/types/Value.h"
+
+namespace platform {
+class Stage;
+}
+
+namespace core {
+
+class Stage {
+public:
+    // The window: size and events.
+    static inline platform::Stage* stage = nullptr;
+    // The single root node, set by its constructor.
+    static inline core::types::Ref<Root> root;
+    // Nodes are mirrored onto the GPU layer. Off until the GPU module is
+    // embedded; the fall-back clears it too.
+    static inline bool usingGpu = false;
+    // The root object of the GPU module, called by operation name.
+    static inline core::types::Ref<core::types::Object> gpu;
+    // The GPU module's answer to "isApp" at load.
+    static inline bool isApp = false;
+    static inline bool pause = false;
+    static constexpr int MAX_FRAME_RANGE = 3;
+    // The clock at the last display frame in ms; -1 before the first.
+    static inline double update_time = -1;
+    // Display frames per second measured at the last frame.
+    static inline double fps = 60;
+    // Ticks due, growing with the time; never reset.
+    static inline double frame_must_be = 0;
+    // Ticks run so far; never reset.
+    static inline double frame_real = 0;
+    // Offset of the root container in window pixels, and the pointer's
+    // correction factors.
+    static inline core::types::Point root_position{0, 0};
+    static inline core::types::Point root_scale{0, 0};
+
+    // The embedded bytes of the GPU module (empty until it is embedded).
+    static inline std::span<const unsigned char> ___gpu_module_bytes;
+
+    static void start();
+    static void gpu_load_complete(const core::types::Ref<core::types::Object>& module_root);
+    static void init();
+    static void enterFrame();
+    static void update();
+    static void calc_fps();
+    static void resize();
+    static void setPause(bool p);
+    static void activate();
+    static void deactivate();
+    static void unload();
+
+    // Calls an operation of the GPU module by name; null without it.
+    static core::types::Value ___callGpu(const char* name, const std::vector<core::types::Value>& args);
+    // Back to the start values, the root and the window listeners gone
+    // (for tests, which start the program many times in one process).
+    static void ___reset();
+
+private:
+    static void gpuFailed();
+    static void tick();
+    static inline bool initialised_ = false;
+};
+
+}  // namespace core

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace core::utils {
+
+// Declares nothing.
+class NativeUtils {};
+
+}  // namespace core::utils

@@ -1,0 +1,72 @@
+#pragma once
+// Runs the program's start-up on the headless platform: a window of a size
+// the test sets, a manual clock and a scripted module loader.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/Options.h"
+#include "core/Boot.h"
+#include "core/Stage.h"
+#include "core/events/Event.h"
+#include "core/events/EventDispatcher.h"
+#include "core/events/Listener.h"
+#include "platform/MainQueue.h"
+#include "platform/headless/HeadlessModuleLoader.h"
+#include "platform/headless/HeadlessStage.h"
+#include "platform/headless/ManualClock.h"
+
+namespace test_core {
+
+class StartupFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::MainQueue::instance().drain();
+        core::Stage::___reset();
+        core::Boot::___reset();
+        config::Options::STRETCHABLE = true;
+        config::Options::FOCUS_PAUSE = true;
+        platform::Stage::install(&stage);
+        platform::Clock::install(&clock);
+        platform::ModuleLoader::install(&loader);
+    }
+    void TearDown() override {
+        platform::MainQueue::instance().drain();
+        core::Stage::___reset();
+        core::Boot::___reset();
+        config::Options::STRETCHABLE = true;
+        platform::Stage::install(nullptr);
+        platform::Clock::install(nullptr);
+        platform::ModuleLoader::install(nullptr);
+    }
+
+    // The boot, then the program's main.
+    void boot() {
+        core::Boot::run([] { core::Stage::start(); });
+        countTicks();
+    }
+
+    // Counts the "update" ticks on the global tick dispatcher.
+    void countTicks() {
+        core::events::Event::event_dispatcher()->addEventListener(
+            core::events::Event::UPDATE,
+            core::events::Listener::of(nullptr, "tick counter", [this](core::events::Event&) { ++ticks; }));
+    }
+
+    // One display frame at the clock time `ms`; returns the ticks it ran.
+    int frameAt(double ms) {
+        clock.set(ms);
+        const int before = ticks;
+        stage.frame();
+        return ticks - before;
+    }
+
+    platform::headless::HeadlessStage stage{640, 1136};
+    platform::headless::ManualClock clock;
+    platform::headless::HeadlessModuleLoader loader;
+    int ticks = 0;
+};
+
+}  // namespace test_core
