@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDisplayList.h"
 #include "platform/DisplayList.h"
 #include "platform/TextService.h"
 
@@ -104,11 +105,7 @@ TEST(TextService, RenderAlignsLinesInTheBox) {
 
 // A field measures with the service in force, once per change.
 TEST(DisplayText, MeasuresThroughTheService) {
-    struct List : DisplayList {
-        int stageWidth() const override { return 1; }
-        int stageHeight() const override { return 1; }
-        void present() override {}
-    } list;
+    TestDisplayList list;
     auto t = list.createTextField();
     t->setText("ab cd");
     EXPECT_EQ(t->textWidth(), 0);  // no service
