@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ TEST(TextService, RenderAlignsLinesInTheBox) {
     EXPECT_EQ(big->getPixel32(43, 4), 0xFFFF0000u);
     EXPECT_EQ(big->getPixel32(44, 4), 0u);
     EXPECT_FALSE(s.render(s.layout("abcd", f, 100), f, 0, 25, 1));
+    EXPECT_FALSE(s.render(s.layout("abcd", f, 100), f, NAN, 25, 1));
+    // A box too large for a picture draws nothing rather than failing.
+    auto huge = s.render(s.layout("abcd", f, 100), f, 1e15, 1e15, 1);
+    EXPECT_TRUE(!huge || huge->empty());
 }
 
 // A field measures with the service in force, once per change.

@@ -310,7 +310,7 @@ TEST_F(RenderTest, DrawsOnlyWhatChanged) {
     label->setY(40);
     root->addChild(label);
     CairoCompositor& c = *list.compositor();
-    list.present();
+    shot();
     int frames = c.stats().frames, copies = c.stats().scaledCopies, rasters = c.stats().textRasters;
     EXPECT_EQ(copies, 2);  // one size each of the two regions
     EXPECT_EQ(rasters, 1);
@@ -384,4 +384,20 @@ TEST_F(RenderTest, PiecewiseEqualsWhole) {
             for (int x = 0; x < 200; ++x) differ += !near(list.pixel(x, y), whole.pixel(x, y), 2);
         ASSERT_EQ(differ, 0) << "frame " << frame;
     }
+}
+
+// Transforms far out of the usual draw what they can and never fail: a
+// picture blown up past any copy is drawn through its transform, one far
+// beyond the window not at all, and a flattened one not at all.
+TEST_F(RenderTest, ExtremeTransformsDrawSafely) {
+    auto huge = sprite(root, RED, -1000, -1000);
+    huge->setScaleX(5000);
+    huge->setScaleY(5000);
+    auto far = sprite(root, BLUE, 1e30, 0);
+    far->setScaleX(1e20);
+    auto flat = sprite(root, BAR, 10, 10);
+    flat->setScaleY(0);
+    shot();
+    expectPixels({{0, 0, 0xFFFF0000u, 0}, {199, 199, 0xFFFF0000u, 0}});
+    EXPECT_EQ(list.compositor()->stats().scaledCopies, 0);
 }
