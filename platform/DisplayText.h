@@ -48,6 +48,8 @@ public:
         core::types::Ref<BitmapData> image;
         double scale = 0;
         uint32_t version = 0;
+        // The part of the picture that holds glyphs.
+        int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
     };
     Raster& raster() { return raster_; }
 

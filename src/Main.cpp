@@ -12,6 +12,7 @@
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SteadyClock.h"
 #include "platform/sdl/SystemRandom.h"
@@ -30,11 +31,14 @@ int main() {
         TRACE("cannot open the window: ", error);
         return 1;
     }
+    // Without an output device the game runs on silently.
+    platform::sdl::SdlMixer mixer;
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
     platform::TextService::install(&text);
     platform::Stage::install(&stage);
+    platform::SoundMixer::install(&mixer);
 
     // The GPU layer comes with the program as a module of its own.
     core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
@@ -44,6 +48,7 @@ int main() {
 
     // The services above go with this frame: nothing may reach them later.
     core::Stage::___reset();
+    platform::SoundMixer::install(nullptr);
     platform::Stage::install(nullptr);
     platform::TextService::install(nullptr);
     platform::ModuleLoader::install(nullptr);

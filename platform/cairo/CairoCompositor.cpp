@@ -1,6 +1,8 @@
 #include "platform/cairo/CairoCompositor.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <memory>
 
@@ -19,8 +21,19 @@ constexpr unsigned SELF = DisplayObject::RenderState::SELF;
 constexpr unsigned BELOW = DisplayObject::RenderState::BELOW;
 // More damage rectangles than this are merged into their bounding box.
 constexpr size_t MAX_DAMAGE_RECTS = 16;
-// Scaled copies kept per picture.
-constexpr size_t MAX_COPIES = 6;
+// Scaled copies of one picture may take this many times its own size (and
+// at least MIN_COPY_BUDGET bytes); copies unused for COPY_IDLE_FRAMES
+// frames are dropped when another is made.
+constexpr size_t COPY_BUDGET_FACTOR = 4;
+constexpr size_t MIN_COPY_BUDGET = size_t(8) << 20;
+constexpr uint64_t COPY_IDLE_FRAMES = 600;
+// Coordinates beyond this, in window pixels, are not drawn.
+constexpr double FAR_AWAY = 1 << 24;
+// The largest scaled copy made, in pixels; a picture shown larger is drawn
+// through its transform every frame instead.
+constexpr long MAX_COPY_PIXELS = 1L << 24;
+// Regions whose opacity is remembered per picture.
+constexpr size_t MAX_OPACITY_ENTRIES = 4096;
 // A text picture made at one scale serves up to this much off it.
 constexpr double TEXT_SCALE_SLACK = 0.01;
 
@@ -102,12 +115,13 @@ cairo_operator_t operatorOf(BlendMode mode) {
 }
 
 // The cairo surfaces made from one picture: a view of its pixels, views of
-// regions, and scaled copies.
+// regions, and scaled copies; and which regions are opaque.
 class SurfaceCache : public BitmapData::Cache {
 public:
+    // Region x, y, width, height, then the size drawn and the smoothing
+    // (views: the region's size and no smoothing).
+    using Key = std::array<int, 7>;
     struct Entry {
-        int sx, sy, sw, sh, w, h;
-        bool smooth;
         cairo_surface_t* surface;
         uint64_t used;
     };
@@ -115,15 +129,17 @@ public:
     ~SurfaceCache() override { drop(); }
 
     void drop() {
-        for (auto& e : entries) cairo_surface_destroy(e.surface);
+        for (auto& [key, e] : entries) cairo_surface_destroy(e.surface);
         entries.clear();
+        opacity.clear();
         if (whole) cairo_surface_destroy(whole);
         whole = nullptr;
     }
 
     uint32_t version = 0;
     cairo_surface_t* whole = nullptr;
-    std::vector<Entry> entries;
+    std::map<Key, Entry> entries;
+    std::map<std::array<int, 4>, bool> opacity;
 };
 
 cairo_surface_t* viewOf(const BitmapData& img, int sx, int sy, int sw, int sh) {
@@ -156,12 +172,12 @@ cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int s
     bool wholeRegion = sx == 0 && sy == 0 && sw == img.width() && sh == img.height();
     if (wholeRegion && w == sw && h == sh) return c.whole;
     bool view = w == sw && h == sh;
-    for (auto& e : c.entries)
-        if (e.sx == sx && e.sy == sy && e.sw == sw && e.sh == sh && e.w == w && e.h == h &&
-            (view || e.smooth == smooth)) {
-            e.used = frame;
-            return e.surface;
-        }
+    SurfaceCache::Key key{sx, sy, sw, sh, w, h, !view && smooth};
+    auto found = c.entries.find(key);
+    if (found != c.entries.end()) {
+        found->second.used = frame;
+        return found->second.surface;
+    }
     cairo_surface_t* s = nullptr;
     if (view) {
         s = viewOf(img, sx, sy, sw, sh);
@@ -180,14 +196,62 @@ cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int s
         cairo_surface_destroy(region);
         ++copies;
     }
-    if (c.entries.size() >= MAX_COPIES) {
+    // Copies not used for a while go; beyond the budget the least recently
+    // used go first.
+    size_t budget = std::max(COPY_BUDGET_FACTOR * size_t(img.stride()) * img.height(), MIN_COPY_BUDGET);
+    size_t bytes = size_t(w) * h * 4;
+    for (const auto& [k, e] : c.entries) bytes += size_t(k[4]) * k[5] * 4;
+    while (!c.entries.empty()) {
         auto oldest = std::min_element(c.entries.begin(), c.entries.end(),
-                                       [](const auto& a, const auto& b) { return a.used < b.used; });
-        cairo_surface_destroy(oldest->surface);
+                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        if (bytes <= budget && oldest->second.used + COPY_IDLE_FRAMES >= frame) break;
+        bytes -= size_t(oldest->first[4]) * oldest->first[5] * 4;
+        cairo_surface_destroy(oldest->second.surface);
         c.entries.erase(oldest);
     }
-    c.entries.push_back({sx, sy, sw, sh, w, h, smooth, s, frame});
+    c.entries[key] = {s, frame};
     return s;
+}
+
+// Whether every pixel of the region is opaque; found once per picture
+// version and region.
+bool opaqueRegion(const BitmapData& img, int sx, int sy, int sw, int sh) {
+    SurfaceCache& c = cacheOf(img);
+    std::array<int, 4> key{sx, sy, sw, sh};
+    auto found = c.opacity.find(key);
+    if (found != c.opacity.end()) return found->second;
+    bool opaque = true;
+    for (int y = sy; y < sy + sh && opaque; ++y) {
+        const uint32_t* row = img.pixels() + size_t(y) * img.width();
+        for (int x = sx; x < sx + sw; ++x)
+            if (row[x] < 0xFF000000u) {
+                opaque = false;
+                break;
+            }
+    }
+    if (c.opacity.size() >= MAX_OPACITY_ENTRIES) c.opacity.clear();
+    c.opacity[key] = opaque;
+    return opaque;
+}
+
+// The part of a picture that is not fully transparent, as a region;
+// empty for a blank picture.
+void inkOf(const BitmapData& img, int& x0, int& y0, int& w, int& h) {
+    int minX = img.width(), minY = img.height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const uint32_t* row = img.pixels() + size_t(y) * img.width();
+        for (int x = 0; x < img.width(); ++x)
+            if (row[x]) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = y;
+            }
+    }
+    x0 = maxX < 0 ? 0 : minX;
+    y0 = maxX < 0 ? 0 : minY;
+    w = maxX < 0 ? 0 : maxX - minX + 1;
+    h = maxX < 0 ? 0 : maxY - minY + 1;
 }
 
 }  // namespace
@@ -377,8 +441,11 @@ const std::vector<CairoCompositor::Rect>& CairoCompositor::compose(DisplayObject
     cairo_t* cr = cr_;
     cairo_save(cr);
     cairo_reset_clip(cr);
-    for (const auto& d : damage_) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
-    cairo_clip(cr);
+    bool whole = damage_.size() == 1 && damage_[0].width == width_ && damage_[0].height == height_;
+    if (!whole) {
+        for (const auto& d : damage_) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+        cairo_clip(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     uint32_t bg = BitmapData::premultiply(background_);
     cairo_set_source_rgba(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0,
@@ -420,8 +487,8 @@ void CairoCompositor::paintContainer(DisplayContainer& c, const cairo_matrix_t& 
     int count = 0;
     for (auto& child : c.children()) {
         if (!child->visible() || child->alpha() <= 0 || !damaged(child->renderState().box)) continue;
-        if (count < 2) shown[count] = child.get();
-        ++count;
+        shown[count] = child.get();
+        if (++count == 2) break;  // two or more: all that matters
     }
     if (count == 0) return;
     cairo_t* cr = cr_;
@@ -476,16 +543,22 @@ void CairoCompositor::paintText(DisplayText& t, const cairo_matrix_t& m, double 
         raster.image = service->render(t.layout(), t.format(), t.width(), t.height(), scale);
         raster.scale = scale;
         raster.version = t.version();
+        raster.inkX = raster.inkY = raster.inkWidth = raster.inkHeight = 0;
+        if (raster.image) inkOf(*raster.image, raster.inkX, raster.inkY, raster.inkWidth, raster.inkHeight);
         ++stats_.textRasters;
     }
-    if (!raster.image || raster.image->empty()) return;
+    if (!raster.image || raster.inkWidth <= 0 || raster.inkHeight <= 0) return;
     if (t.hasMask()) {
         cairo_save(cr_);
         clipMask(t, m);
     }
-    const BitmapData& img = *raster.image;
-    drawImage(img, 0, 0, img.width(), img.height(), img.width() / raster.scale, img.height() / raster.scale, m,
-              alpha, op, true);
+    // Only the inked part of the box is drawn.
+    double k = 1 / raster.scale;
+    cairo_matrix_t at, shift;
+    cairo_matrix_init_translate(&shift, raster.inkX * k, raster.inkY * k);
+    cairo_matrix_multiply(&at, &shift, &m);
+    drawImage(*raster.image, raster.inkX, raster.inkY, raster.inkWidth, raster.inkHeight, raster.inkWidth * k,
+              raster.inkHeight * k, at, alpha, op, true);
     if (t.hasMask()) cairo_restore(cr_);
 }
 
@@ -495,73 +568,78 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
                                 const cairo_matrix_t& m, double alpha, cairo_operator_t op, bool smooth) {
     cairo_t* cr = cr_;
     ++stats_.painted;
-    // Operators that act outside the source are kept to the picture's box.
-    bool unbounded = op == CAIRO_OPERATOR_DEST_IN;
-    cairo_matrix_t pm;
     cairo_surface_t* src;
+    cairo_matrix_t pm;  // window to source pixels
     cairo_filter_t filter = CAIRO_FILTER_NEAREST;
+    cairo_extend_t extend = CAIRO_EXTEND_NONE;
+    cairo_matrix_t area = m;  // places the box lw x lh, or the whole pixels below
+    double bw = lw, bh = lh;
+    // Far off the picture (or not a number): nothing to draw.
+    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, m.x0 + m.xx * lw, m.y0 + m.yy * lh})
+        if (!(std::fabs(v) < FAR_AWAY)) return;
+    bool placed = false;
     if (std::fabs(m.xy) < 1e-9 && std::fabs(m.yx) < 1e-9) {
         // Not turned: whole pixels on screen, drawn from a copy at that size.
         double ax = m.x0, bx = m.x0 + m.xx * lw, ay = m.y0, by = m.y0 + m.yy * lh;
         long x0 = std::lround(std::min(ax, bx)), x1 = std::lround(std::max(ax, bx));
         long y0 = std::lround(std::min(ay, by)), y1 = std::lround(std::max(ay, by));
-        if (x1 <= x0 || y1 <= y0 || x1 - x0 > BitmapData::MAX_SIDE || y1 - y0 > BitmapData::MAX_SIDE) return;
-        int w = int(x1 - x0), h = int(y1 - y0);
-        int ox = 0, oy = 0;
-        if (w == sw && h == sh) {
-            src = surfaceFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,
-                             stats_.scaledCopies);
-            ox = sx;
-            oy = sy;
-        } else {
-            src = surfaceFor(img, sx, sy, sw, sh, w, h, smooth, frame_, stats_.scaledCopies);
+        if (x1 <= x0 || y1 <= y0) return;
+        long w = x1 - x0, h = y1 - y0;
+        if ((w == sw && h == sh) || w * h <= MAX_COPY_PIXELS) {
+            int ox = 0, oy = 0;
+            // An opaque picture at full alpha is copied rather than blended:
+            // the same pixels, far less work.
+            if (op == CAIRO_OPERATOR_OVER && alpha >= 1 && opaqueRegion(img, sx, sy, sw, sh))
+                op = CAIRO_OPERATOR_SOURCE;
+            if (w == sw && h == sh) {
+                src = surfaceFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,
+                                 stats_.scaledCopies);
+                ox = sx;
+                oy = sy;
+            } else {
+                src = surfaceFor(img, sx, sy, sw, sh, int(w), int(h), smooth, frame_, stats_.scaledCopies);
+            }
+            bool fx = m.xx < 0, fy = m.yy < 0;
+            cairo_matrix_init(&pm, fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(ox + x1) : double(ox - x0),
+                              fy ? double(oy + y1) : double(oy - y0));
+            cairo_matrix_init_translate(&area, double(x0), double(y0));
+            bw = double(w);
+            bh = double(h);
+            placed = true;
         }
-        bool fx = m.xx < 0, fy = m.yy < 0;
-        cairo_matrix_init(&pm, fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(ox + x1) : double(ox - x0),
-                          fy ? double(oy + y1) : double(oy - y0));
-        cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
-        cairo_pattern_set_matrix(p, &pm);
-        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-        cairo_set_source(cr, p);
-        cairo_pattern_destroy(p);
-        cairo_set_operator(cr, op);
-        cairo_rectangle(cr, double(x0), double(y0), double(w), double(h));
-        if (alpha >= 1 && !unbounded) {
-            cairo_fill(cr);
-        } else {
-            cairo_save(cr);
-            cairo_clip(cr);
-            cairo_paint_with_alpha(cr, alpha);
-            cairo_restore(cr);
+    }
+    if (!placed) {
+        // Turned (or too large to copy): drawn through the transform, from a
+        // copy scaled to the size it takes on screen when that differs much
+        // from the picture's.
+        double fx = std::hypot(m.xx, m.yx) * lw / sw, fy = std::hypot(m.xy, m.yy) * lh / sh;
+        long w = sw, h = sh;
+        if (smooth && (std::fabs(fx - 1) > 0.02 || std::fabs(fy - 1) > 0.02)) {
+            w = std::max(1L, std::lround(sw * fx));
+            h = std::max(1L, std::lround(sh * fy));
+            if (w * h > MAX_COPY_PIXELS) w = sw, h = sh;
         }
-        return;
+        src = surfaceFor(img, sx, sy, sw, sh, int(w), int(h), smooth, frame_, stats_.scaledCopies);
+        if (smooth) filter = CAIRO_FILTER_BILINEAR;
+        extend = CAIRO_EXTEND_PAD;
+        pm = m;
+        if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) return;
+        cairo_matrix_t toSource;
+        cairo_matrix_init_scale(&toSource, double(w) / lw, double(h) / lh);
+        cairo_matrix_multiply(&pm, &pm, &toSource);
     }
-    // Turned: drawn through the transform, from a copy scaled to the size
-    // it takes on screen when that differs much from the picture's.
-    double fx = std::hypot(m.xx, m.yx) * lw / sw, fy = std::hypot(m.xy, m.yy) * lh / sh;
-    int w = sw, h = sh;
-    if (smooth && (std::fabs(fx - 1) > 0.02 || std::fabs(fy - 1) > 0.02)) {
-        w = int(std::clamp(std::lround(sw * fx), 1L, long(BitmapData::MAX_SIDE)));
-        h = int(std::clamp(std::lround(sh * fy), 1L, long(BitmapData::MAX_SIDE)));
-    }
-    src = surfaceFor(img, sx, sy, sw, sh, w, h, smooth, frame_, stats_.scaledCopies);
-    if (smooth) filter = CAIRO_FILTER_BILINEAR;
-    pm = m;
-    if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) return;
-    cairo_matrix_t toSource;
-    cairo_matrix_init_scale(&toSource, w / lw, h / lh);
-    cairo_matrix_multiply(&pm, &pm, &toSource);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
     cairo_pattern_set_matrix(p, &pm);
     cairo_pattern_set_filter(p, filter);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_extend(p, extend);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
     cairo_set_operator(cr, op);
-    cairo_set_matrix(cr, &m);
-    cairo_rectangle(cr, 0, 0, lw, lh);
+    cairo_set_matrix(cr, &area);
+    cairo_rectangle(cr, 0, 0, bw, bh);
     cairo_identity_matrix(cr);
-    if (alpha >= 1 && !unbounded) {
+    // Operators that act outside the source are kept to the picture's box.
+    if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
         cairo_fill(cr);
     } else {
         cairo_save(cr);

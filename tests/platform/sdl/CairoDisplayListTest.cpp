@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/CairoDisplayList.h"
+#include "platform/sdl/SdlStage.h"
 
 using core::types::make;
 using namespace platform;
@@ -12,53 +15,45 @@ using platform::sdl::CairoDisplayList;
 
 namespace {
 
-// A hidden window of SDL's offscreen driver with a software renderer.
+// The desktop stage (SDL's offscreen driver in tests) drawing the list from
+// its draw hook, as the program wires them.
 class PresentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-        window = SDL_CreateWindow("test", 0, 0, 120, 200, SDL_WINDOW_HIDDEN);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) GTEST_SKIP() << SDL_GetError();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        if (!stage.open(error)) GTEST_SKIP() << "no SDL video: " << error;
+        list.setBackdrop(stage.backdrop());
+        stage.setDrawHook([this](SDL_Renderer* r) {
+            list.draw(r);
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(r, &w, &h);
+            width = w;
+            shown.assign(size_t(w) * h, 0);
+            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4);
+        });
     }
-    void TearDown() override {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    // One display frame as the stage runs it: clear, draw hook, read back.
-    std::vector<uint32_t> frame(CairoDisplayList& list) {
-        SDL_SetRenderDrawColor(renderer, 1, 2, 3, 255);
-        SDL_RenderClear(renderer);
-        list.draw(renderer);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        std::vector<uint32_t> px(size_t(w) * h);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
-        SDL_RenderPresent(renderer);
-        return px;
-    }
-    int differences(const std::vector<uint32_t>& shown, CairoDisplayList& list) {
+    // Pixels that the window and the compositor's picture disagree on.
+    int differences() {
         int n = 0;
         auto& c = list.compositor();
         for (int y = 0; y < c.height(); ++y)
-            for (int x = 0; x < c.width(); ++x) n += shown[size_t(y) * c.width() + x] != c.pixel(x, y);
+            for (int x = 0; x < c.width(); ++x) n += shown[size_t(y) * width + x] != c.pixel(x, y);
         return n;
     }
+    uint32_t at(int x, int y) const { return shown[size_t(y) * width + x]; }
 
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    platform::sdl::SdlStage stage{"display list test", 640, 1136};
+    CairoDisplayList list;
+    std::vector<uint32_t> shown;
+    int width = 0;
 };
 
 }  // namespace
 
-// The window shows the composed picture over the backdrop, also after
-// changes that upload only a part of it.
+// The window shows the composed picture over the backdrop at window size,
+// also after changes that upload only a part of it.
 TEST_F(PresentTest, WindowShowsThePicture) {
-    CairoDisplayList list(renderer);
-    EXPECT_EQ(list.stageWidth(), 120);
-    EXPECT_EQ(list.stageHeight(), 200);
-    list.setBackdrop(0x102030);
     auto root = list.createContainer();
     list.stage()->addChild(root);
     auto a = list.createBitmap(make<BitmapData>(30, 30, true, 0xFFFF0000u));
@@ -68,22 +63,27 @@ TEST_F(PresentTest, WindowShowsThePicture) {
     root->addChild(a);
     root->addChild(b);
 
-    auto shown = frame(list);
-    EXPECT_EQ(shown[5 * 120 + 5], 0xFFFF0000u);
-    EXPECT_EQ(shown[199 * 120 + 119], 0xFF102030u);
-    EXPECT_EQ(differences(shown, list), 0);
+    ASSERT_TRUE(stage.runFrames(1));
+    EXPECT_EQ(list.stageWidth(), stage.stageWidth());
+    EXPECT_EQ(list.stageHeight(), stage.stageHeight());
+    EXPECT_EQ(at(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(at(200, 300), 0xFF000000u | stage.backdrop());
+    EXPECT_EQ(differences(), 0);
 
     a->setX(60);
     b->setRotation(30);
-    shown = frame(list);
-    EXPECT_EQ(shown[5 * 120 + 5], 0xFF102030u);
-    EXPECT_EQ(shown[5 * 120 + 65], 0xFFFF0000u);
-    EXPECT_EQ(differences(shown, list), 0);
+    ASSERT_TRUE(stage.runFrames(1));
+    EXPECT_EQ(at(5, 5), 0xFF000000u | stage.backdrop());
+    EXPECT_EQ(at(65, 5), 0xFFFF0000u);
+    EXPECT_EQ(differences(), 0);
 
     // Nothing changed: the same picture again; lost textures are made anew.
-    EXPECT_EQ(frame(list), shown);
+    auto before = shown;
+    ASSERT_TRUE(stage.runFrames(1));
+    EXPECT_EQ(shown, before);
     list.texturesLost();
-    EXPECT_EQ(frame(list), shown);
+    ASSERT_TRUE(stage.runFrames(1));
+    EXPECT_EQ(shown, before);
 }
 
 TEST(CairoDisplayList, OffscreenWithoutRenderer) {
