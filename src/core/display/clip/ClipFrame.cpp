@@ -28,6 +28,7 @@ bool ClipFrame::holds(const FrameItemClip* item) const {
 void ClipFrame::apply(Clip& node) {
     Ref<Clip> self(&node);
     Ref<ClipFrame> keep(this);
+    const uint32_t seq = ++node.___frame_applies;
     const int f = node.currentFrame;
     // This application's own view of the items: handlers that run inside it
     // may apply this frame again and re-sort the list.
@@ -78,9 +79,10 @@ void ClipFrame::apply(Clip& node) {
     for (const auto& c : before)
         if (c->parent == &node && placed.insert(c.get()).second) node.children.push_back(c);
 
-    // 8.
+    // 8. The node shows this frame now, unless an application begun
+    // meanwhile (by a handler) showed another one.
     node.___updateNativeChilds();
-    node.___prev_frame = keep;
+    if (node.___frame_applies == seq) node.___prev_frame = keep;
 
     // 9.
     if (callback) {
