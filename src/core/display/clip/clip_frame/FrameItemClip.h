@@ -30,6 +30,7 @@ namespace core::display::clip::clip_frame {
 class FrameItemClip : public core::types::RefCounted {
 public:
     FrameItemClip(std::string name, std::string blend_mode);
+    // Out of line: the node class is only declared here.
     ~FrameItemClip() override;
 
     // Stores the keyframe for the frame, replacing an earlier one. A
