@@ -90,6 +90,20 @@ protected:
     }
 };
 
+// An item of that class named "hooked", with one keyframe.
+Ref<FrameItemDynamic> hookedItem(int frame, const Ref<Position>& p) {
+    auto i = make<FrameItemDynamic>(Clip::classOf<AttachHook>(), nullptr, "hooked", Clip::BLEND_MODE_NORMAL);
+    i->addPosition(frame, p);
+    return i;
+}
+
+// A node "n" attached below a root.
+struct Attached {
+    Ref<Clip> root = makeRoot();
+    Ref<Clip> n = named("n");
+    Attached() { root->addChild(n); }
+};
+
 // A node class whose builder fills its timeline before the base
 // construction, as the generated builders do; its own constructor body
 // finds the children of frame 0 by name.
@@ -110,16 +124,6 @@ protected:
 };
 
 class NotANode : public core::types::RefCounted {};
-
-class Tracked : public Clip {
-    TOL_NODE(Tracked, Clip)
-public:
-    static inline int live = 0;
-    ~Tracked() override { --live; }
-
-protected:
-    Tracked() { ++live; }
-};
 
 }  // namespace
 
@@ -284,11 +288,9 @@ TEST_F(FrameApply, ARemovalHandlerShowingAnotherFrameDoesNotStopTheRemovals) {
 }
 
 TEST_F(FrameApply, AChildAddedByAnAttachHandlerMeanwhileStaysAfterTheFramesItems) {
-    auto root = makeRoot();
-    auto n = named("n");
-    root->addChild(n);
-    auto hooked = make<FrameItemDynamic>(Clip::classOf<AttachHook>(), nullptr, "hooked", Clip::BLEND_MODE_NORMAL);
-    hooked->addPosition(1, at(0, 5));
+    Attached a;
+    auto& [root, n] = a;
+    auto hooked = hookedItem(1, at(0, 5));
     auto low = item("low");
     low->addPosition(1, at(0, 1));
     n->create_frames(2);
@@ -308,12 +310,9 @@ TEST_F(FrameApply, AChildAddedByAnAttachHandlerMeanwhileStaysAfterTheFramesItems
 }
 
 TEST_F(FrameApply, NewNodesArePositionedBeforeTheyAreAttached) {
-    auto root = makeRoot();
-    auto n = named("n");
-    root->addChild(n);
-    auto hooked = make<FrameItemDynamic>(Clip::classOf<AttachHook>(), nullptr, "hooked", Clip::BLEND_MODE_NORMAL);
-    hooked->addPosition(0, at(42));
-    n->addInFrames(0, 0, hooked);
+    Attached a;
+    a.n->addInFrames(0, 0, hookedItem(0, at(42)));
+    auto& n = a.n;
     double xAtAttach = -1;
     AttachHook::hook = [&](AttachHook& h) { xAtAttach = h.x; };
     n->gotoAndStop(0);
@@ -348,12 +347,12 @@ TEST_F(FrameApply, AClassItemOfAClassThatMakesNoNodeGivesAPlainNode) {
 }
 
 TEST_F(FrameApply, ATimelineTreeIsFreedWholeOnceNobodyHoldsIt) {
-    int& live = Tracked::live;
+    int& live = Counted::live;
     {
         auto root = makeRoot();
-        auto n = Clip::create<Tracked>();
+        auto n = Clip::create<Counted>();
         root->addChild(n);
-        auto a = make<FrameItemDynamic>(Clip::classOf<Tracked>(), nullptr, "a", Clip::BLEND_MODE_NORMAL);
+        auto a = make<FrameItemDynamic>(Clip::classOf<Counted>(), nullptr, "a", Clip::BLEND_MODE_NORMAL);
         n->addInFrames(0, 2, a);
         n->gotoAndStop(1);
         auto removed = n->getChildByName("a");

@@ -6,22 +6,6 @@
 using namespace timeline_test;
 using core::events::EventDispatcher;
 
-namespace {
-
-class Listening : public Clip {
-    TOL_NODE(Listening, Clip)
-public:
-    static inline int live = 0;
-    int heard = 0;
-    void onEvent(Event&) { ++heard; }
-    ~Listening() override { --live; }
-
-protected:
-    Listening() { ++live; }
-};
-
-}  // namespace
-
 using ListenerRouting = TimelineTest;
 
 TEST_F(ListenerRouting, TypesGoToTheTickThePointerOrTheNodesOwnDispatcher) {
@@ -33,12 +17,12 @@ TEST_F(ListenerRouting, TypesGoToTheTickThePointerOrTheNodesOwnDispatcher) {
                  {"scrolling_x", Pointer},  {"scrolling_y", Pointer}, {"click", Own},
                  {"added_TO_ROOT", Own},    {"Update", Own}};
     for (const auto& c : cases) {
-        auto through = Clip::create<Listening>();  // detached
+        auto through = Clip::create<Counted>();  // detached
         auto other = named("other");
         EventDispatcher* want = c.where == Tick      ? Event::event_dispatcher().get()
                                 : c.where == Pointer ? MouseEvent::event_dispatcher().get()
                                                      : through->eventDispatcher.get();
-        const auto l = Listener::bind(through.get(), &Listening::onEvent);
+        const auto l = Listener::bind(through.get(), &Counted::onEvent);
         through->addEventListener(c.type, l);
         through->addEventListener(c.type, l);  // once only
         for (EventDispatcher* d : {Event::event_dispatcher().get(), MouseEvent::event_dispatcher().get(),
@@ -58,22 +42,22 @@ TEST_F(ListenerRouting, TypesGoToTheTickThePointerOrTheNodesOwnDispatcher) {
 }
 
 TEST_F(ListenerRouting, AGlobalListenerKeepsItsNodeAliveWhileRegistered) {
-    ASSERT_EQ(Listening::live, 0);
-    auto n = Clip::create<Listening>();
-    n->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Listening::onEvent));
-    Listening* raw = n.get();
+    ASSERT_EQ(Counted::live, 0);
+    auto n = Clip::create<Counted>();
+    n->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Counted::onEvent));
+    Counted* raw = n.get();
     n = nullptr;
-    EXPECT_EQ(Listening::live, 1);
+    EXPECT_EQ(Counted::live, 1);
     tick();
     EXPECT_EQ(raw->heard, 1);
-    raw->removeEventListener(Event::UPDATE, Listener::bind(raw, &Listening::onEvent));
-    EXPECT_EQ(Listening::live, 0);
+    raw->removeEventListener(Event::UPDATE, Listener::bind(raw, &Counted::onEvent));
+    EXPECT_EQ(Counted::live, 0);
 }
 
 TEST_F(ListenerRouting, ClearEventDropsOnlyTheNodesOwnList) {
-    auto n = Clip::create<Listening>();
-    n->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Listening::onEvent));
-    n->eventDispatcher->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Listening::onEvent));
+    auto n = Clip::create<Counted>();
+    n->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Counted::onEvent));
+    n->eventDispatcher->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Counted::onEvent));
     n->clearEvent(Event::UPDATE);
     EXPECT_FALSE(n->eventDispatcher->isEvents({Event::UPDATE}));
     EXPECT_EQ(Event::event_dispatcher()->getCount(Event::UPDATE), 1);

@@ -70,6 +70,19 @@ private:
     IImageSource* previous_ = nullptr;
 };
 
+// A node class that counts its live instances and the events it hears.
+class Counted : public Clip {
+    TOL_NODE(Counted, Clip)
+public:
+    static inline int live = 0;
+    int heard = 0;
+    void onEvent(Event&) { ++heard; }
+    ~Counted() override { --live; }
+
+protected:
+    Counted() { ++live; }
+};
+
 // A recording back end and empty global dispatchers around each test.
 class TimelineTest : public scene_test::SceneTest {
 protected:
