@@ -22,7 +22,7 @@ namespace clip {
 class Graphics;
 }
 
-class IDisplayObject : public core::types::RefCounted {
+class IDisplayObject : public virtual core::types::RefCounted {
 public:
     virtual void setX(double x) = 0;
     virtual void setY(double y) = 0;

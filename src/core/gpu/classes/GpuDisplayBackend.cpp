@@ -14,12 +14,4 @@ Ref<core::display::IDisplayObject> GpuDisplayBackend::createContainer() {
     return container;
 }
 
-Ref<GpuImage> GpuDisplayBackend::createImage(core::display::Clip* clip, int index, const GpuImage::Region& region) {
-    return make<GpuImage>(bridge_, clip, index, region);
-}
-
-Ref<GpuTextField> GpuDisplayBackend::createTextField(core::display::Clip* clip, const GpuTextField::Format& format) {
-    return make<GpuTextField>(bridge_, clip, format);
-}
-
 }  // namespace core::gpu::classes

@@ -6,8 +6,9 @@
 // holds its adapters).
 //
 // As the node's display object (IDisplayObject) it takes the node's
-// write-through; an image or a text field holds no children, so the
-// container operations do nothing here and GpuSprite gives them.
+// write-through; an image or a text field holds no children and no drawable
+// of its own, so the container operations do nothing here and GpuSprite
+// gives them.
 
 #include <string>
 
@@ -58,6 +59,10 @@ public:
     void removeChild(const core::types::Ref<core::display::IDisplayObject>&) override {}
     void setChildIndex(const core::types::Ref<core::display::IDisplayObject>&, int) override {}
     core::display::IDisplayObject* getChildAt(int) const override { return nullptr; }
+    void addImage(const core::display::clip::Graphics&) override {}
+    core::types::Ref<core::display::IDisplayText> addTextField(const core::display::clip::Graphics&) override {
+        return nullptr;
+    }
 
     const core::types::Ref<GpuBridge>& bridge() const { return bridge_; }
 

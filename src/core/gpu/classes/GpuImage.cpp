@@ -2,14 +2,15 @@
 
 namespace core::gpu::classes {
 
+using core::display::clip::ClipCache;
 using core::types::Ref;
 using core::types::Value;
 
-GpuImage::GpuImage(Ref<GpuBridge> bridge, core::display::Clip* clip, int index, const Region& region)
+GpuImage::GpuImage(Ref<GpuBridge> bridge, core::display::Clip* clip, int index, const ClipCache& region)
     : GpuDisplayObject(std::move(bridge), clip), index(index) {
     const int atlas = region.image_index;
     Value bitmap;
-    if (region.bitmap && !call(GpuBridge::isAtlas, {atlas}).toBool()) bitmap = Value(region.bitmap());
+    if (!call(GpuBridge::isAtlas, {atlas}).toBool()) bitmap = Value(region.get_image());
     item = call(GpuBridge::createImage, {index, atlas, bitmap, region.x, region.y, region.width, region.height});
 }
 

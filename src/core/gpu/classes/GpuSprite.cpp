@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "core/display/clip/Graphics.h"
+#include "core/gpu/classes/GpuImage.h"
+#include "core/gpu/classes/GpuTextField.h"
+
 namespace core::gpu::classes {
 
 using core::display::IDisplayObject;
+using core::display::IDisplayText;
+using core::display::clip::Graphics;
+using core::types::make;
 using core::types::Ref;
 
 GpuSprite::GpuSprite(Ref<GpuBridge> bridge, core::display::Clip* clip) : GpuDisplayObject(std::move(bridge), clip) {
@@ -50,6 +57,17 @@ void GpuSprite::setChildIndex(const Ref<IDisplayObject>& child, int i) {
 IDisplayObject* GpuSprite::getChildAt(int i) const {
     if (i < 0 || i + 1 >= int(children.size())) return nullptr;
     return children[i + 1].get();
+}
+
+void GpuSprite::addImage(const Graphics& image) {
+    if (!image.image) return;
+    addChild(make<GpuImage>(bridge(), clip, image.index, *image.image));
+}
+
+Ref<IDisplayText> GpuSprite::addTextField(const Graphics& text) {
+    auto field = make<GpuTextField>(bridge(), clip, text);
+    addChild(field);
+    return field;
 }
 
 }  // namespace core::gpu::classes

@@ -24,6 +24,10 @@ public:
     void setChildIndex(const core::types::Ref<core::display::IDisplayObject>& child, int i) override;
     // The adapter shown at position i + 1, null past the end.
     core::display::IDisplayObject* getChildAt(int i) const override;
+    // The node's picture or text, added after what the sprite holds: for a
+    // node with a drawable (which has no children) at position 1.
+    void addImage(const core::display::clip::Graphics& image) override;
+    core::types::Ref<core::display::IDisplayText> addTextField(const core::display::clip::Graphics& text) override;
 
     std::vector<core::types::Ref<GpuDisplayObject>> children;
 

@@ -6,15 +6,16 @@
 
 namespace core::gpu::classes {
 
+using core::display::clip::Graphics;
 using core::types::Numbers;
 using core::types::Rectangle;
 using core::types::Ref;
 
-GpuTextField::GpuTextField(Ref<GpuBridge> bridge, core::display::Clip* clip, const Format& f)
+GpuTextField::GpuTextField(Ref<GpuBridge> bridge, core::display::Clip* clip, const Graphics& g)
     : GpuDisplayObject(std::move(bridge), clip) {
     item = call(GpuBridge::createTextField,
-                {Numbers::toInt(std::floor(f.width)), Numbers::toInt(std::floor(f.height)), f.text, f.font, f.size,
-                 Numbers::parseInt(f.color), f.align});
+                {Numbers::toInt(std::floor(g.width)), Numbers::toInt(std::floor(g.height)), g.text, g.font, g.size,
+                 Numbers::parseInt(g.color), g.align});
 }
 
 void GpuTextField::set_text(const std::string& text) { call(GpuBridge::textFieldSetText, {item, text}); }
