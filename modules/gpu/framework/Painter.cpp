@@ -41,7 +41,7 @@ void Painter::flush() {
 
 void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double sy, double sw, double sh, double w,
                    double h, const Affine& m, double alpha, SDL_BlendMode blend) {
-    if (!texture || texW <= 0 || texH <= 0 || !(w > 0) || !(h > 0)) return;
+    if (!texture || texW <= 0 || texH <= 0 || !(w > 0) || !(h > 0) || !(sw > 0) || !(sh > 0)) return;
     if (texture != texture_ || blend != blend_) {
         flush();
         texture_ = texture;
@@ -49,17 +49,55 @@ void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double s
     }
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
     const SDL_Color colour{a, a, a, a};
-    const float u0 = float(sx / texW), v0 = float(sy / texH);
-    const float u1 = float((sx + sw) / texW), v1 = float((sy + sh) / texH);
-    const double xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h};
-    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-    const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i) {
-        double px, py;
-        m.apply(xs[i], ys[i], px, py);
-        vertices_.push_back(SDL_Vertex{{float(px), float(py)}, colour, {us[i], vs[i]}});
+
+    // Along each axis: the places (in the object's space) and texture
+    // coordinates of the quad's edges. Magnified, the half texel at each
+    // edge keeps the edge texel's colour, as if the region were padded with
+    // its own edge: the pixels around the region in the atlas never bleed in.
+    double xs[4], us[4], ys[4], vs[4];
+    auto axis = [](double len, double s0, double sl, double pixelsPerTexel, double* at, double* tex) {
+        if (pixelsPerTexel > 1 && sl >= 1) {
+            const double half = 0.5 * len / sl;
+            at[0] = 0, at[1] = half, at[2] = len - half, at[3] = len;
+            tex[0] = tex[1] = s0 + 0.5;
+            tex[2] = tex[3] = s0 + sl - 0.5;
+            return 4;
+        }
+        at[0] = 0, at[1] = len;
+        tex[0] = s0, tex[1] = s0 + sl;
+        return 2;
+    };
+    const int nx = axis(w, sx, sw, std::hypot(m.a, m.b) * w / sw, xs, us);
+    const int ny = axis(h, sy, sh, std::hypot(m.c, m.d) * h / sh, ys, vs);
+
+    // Not turned: on whole pixels, as the native display list draws it.
+    const bool upright = m.b == 0 && m.c == 0;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (upright) {
+        x0 = std::round(m.tx), x1 = std::round(m.a * w + m.tx);
+        y0 = std::round(m.ty), y1 = std::round(m.d * h + m.ty);
+        if (x0 == x1 || y0 == y1) return;
     }
-    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    const int base = static_cast<int>(vertices_.size());
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            double px, py;
+            if (upright) {
+                px = x0 + (x1 - x0) * (xs[i] / w);
+                py = y0 + (y1 - y0) * (ys[j] / h);
+            } else {
+                m.apply(xs[i], ys[j], px, py);
+            }
+            vertices_.push_back(
+                SDL_Vertex{{float(px), float(py)}, colour, {float(us[i] / texW), float(vs[j] / texH)}});
+        }
+    }
+    for (int j = 0; j + 1 < ny; ++j) {
+        for (int i = 0; i + 1 < nx; ++i) {
+            const int k = base + j * nx + i;
+            for (int v : {k, k + 1, k + nx + 1, k, k + nx + 1, k + nx}) indices_.push_back(v);
+        }
+    }
     ++quads_;
 }
 
