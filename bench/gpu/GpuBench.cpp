@@ -195,6 +195,28 @@ private:
     int calls_ = 0;
 };
 
+// The time of whole frames, and of their part before the wait for the
+// device.
+struct Timing {
+    double total = 0, submit = 0;
+    template <class Draw>
+    void frame(GpuWindow& window, Draw draw) {
+        total += msOf([&] {
+            submit += msOf(draw);
+            window.finish();
+        });
+    }
+};
+
+void report(benchmark::State& state, const Timing& gpu, const Timing& direct) {
+    const double n = double(state.iterations());
+    state.counters["gpu_ms"] = gpu.total / n;
+    state.counters["direct_ms"] = direct.total / n;
+    state.counters["ratio"] = gpu.total / direct.total;
+    state.counters["gpu_submit_ms"] = gpu.submit / n;
+    state.counters["direct_submit_ms"] = direct.submit / n;
+}
+
 }  // namespace
 
 // A whole frame of the still scene through the GPU back end against the
@@ -210,28 +232,17 @@ static void BM_GpuFrameAgainstDirectSdl(benchmark::State& state) {
     gpu.render();
     direct.frame();
     window.finish();
-    double through = 0, straight = 0, through_cpu = 0, straight_cpu = 0;
+    Timing through, straight;
     direct.resetCalls();
     for (auto _ : state) {
-        // The whole frame, and (inside it) the part spent before waiting.
-        through += msOf([&] {
-            through_cpu += msOf([&] {
-                SDL_RenderClear(r);
-                gpu.render();
-            });
-            window.finish();
+        through.frame(window, [&] {
+            SDL_RenderClear(r);
+            gpu.render();
         });
-        straight += msOf([&] {
-            straight_cpu += msOf([&] { direct.frame(); });
-            window.finish();
-        });
+        straight.frame(window, [&] { direct.frame(); });
     }
+    report(state, through, straight);
     const double n = double(state.iterations());
-    state.counters["gpu_ms"] = through / n;
-    state.counters["direct_ms"] = straight / n;
-    state.counters["ratio"] = through / straight;
-    state.counters["gpu_submit_ms"] = through_cpu / n;
-    state.counters["direct_submit_ms"] = straight_cpu / n;
     state.counters["draw_calls"] = gpu.drawCalls();
     state.counters["direct_calls"] = direct.drawCalls() / n;
     state.counters["quads"] = gpu.quads();
@@ -246,24 +257,18 @@ static void BM_GpuMovingFrameAgainstDirectSdl(benchmark::State& state) {
     Direct direct(window.stage.renderer(), scene);
     auto& gpu = *window.root->_gpu;
     SDL_Renderer* r = window.stage.renderer();
-    double through = 0, straight = 0, shift = 0;
+    Timing through, straight;
+    double shift = 0;
     for (auto _ : state) {
         shift = shift > 20 ? 0 : shift + 1;
-        through += msOf([&] {
+        through.frame(window, [&] {
             for (size_t i = 1; i < scene.nodes.size(); ++i) scene.nodes[i]->set_x(scene.pictures[i].x + shift);
             SDL_RenderClear(r);
             gpu.render();
-            window.finish();
         });
-        straight += msOf([&] {
-            direct.frame(shift);
-            window.finish();
-        });
+        straight.frame(window, [&] { direct.frame(shift); });
     }
-    const double n = double(state.iterations());
-    state.counters["gpu_ms"] = through / n;
-    state.counters["direct_ms"] = straight / n;
-    state.counters["ratio"] = through / straight;
+    report(state, through, straight);
     state.counters["draw_calls"] = gpu.drawCalls();
 }
 BENCHMARK(BM_GpuMovingFrameAgainstDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -14,39 +14,14 @@ Value GpuDisplayObject::call(GpuBridge::Op op, std::vector<Value> args) const {
     return bridge_ ? bridge_->call(op, args) : Value();
 }
 
-double GpuDisplayObject::set_x(double v) {
-    call(GpuBridge::setX, {item, v});
-    return v;
-}
-
-double GpuDisplayObject::set_y(double v) {
-    call(GpuBridge::setY, {item, v});
-    return v;
-}
-
-double GpuDisplayObject::set_scaleX(double v) {
-    call(GpuBridge::setScaleX, {item, v});
-    return v;
-}
-
-double GpuDisplayObject::set_scaleY(double v) {
-    call(GpuBridge::setScaleY, {item, v});
-    return v;
-}
-
-double GpuDisplayObject::set_alpha(double v) {
-    call(GpuBridge::setAlpha, {item, v});
-    return v;
-}
-
-bool GpuDisplayObject::set_visible(bool v) {
-    call(GpuBridge::setVisible, {item, v});
-    return v;
-}
-
+double GpuDisplayObject::set_x(double v) { return pass(GpuBridge::setX, v); }
+double GpuDisplayObject::set_y(double v) { return pass(GpuBridge::setY, v); }
+double GpuDisplayObject::set_scaleX(double v) { return pass(GpuBridge::setScaleX, v); }
+double GpuDisplayObject::set_scaleY(double v) { return pass(GpuBridge::setScaleY, v); }
+double GpuDisplayObject::set_alpha(double v) { return pass(GpuBridge::setAlpha, v); }
+bool GpuDisplayObject::set_visible(bool v) { return pass(GpuBridge::setVisible, v); }
 const std::string& GpuDisplayObject::set_blendMode(const std::string& mode) {
-    call(GpuBridge::setBlendMode, {item, mode});
-    return mode;
+    return pass(GpuBridge::setBlendMode, mode);
 }
 
 double GpuDisplayObject::set_rotation(double degrees) {

@@ -70,6 +70,12 @@ protected:
     GpuDisplayObject(core::types::Ref<GpuBridge> bridge, core::display::Clip* clip)
         : clip(clip), bridge_(std::move(bridge)) {}
     core::types::Value call(GpuBridge::Op op, std::vector<core::types::Value> args) const;
+    // Passes the value to the operation for `item` and returns it.
+    template <class T>
+    const T& pass(GpuBridge::Op op, const T& v) const {
+        call(op, {item, v});
+        return v;
+    }
 
 private:
     core::types::Ref<GpuBridge> bridge_;

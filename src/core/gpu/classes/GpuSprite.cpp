@@ -24,13 +24,17 @@ int GpuSprite::indexOf(const GpuDisplayObject* child) const {
     return -1;
 }
 
+void GpuSprite::drop(const GpuDisplayObject* child) {
+    const int at = indexOf(child);
+    if (at >= 0) children.erase(children.begin() + at);
+}
+
 void GpuSprite::addChild(const Ref<IDisplayObject>& child) {
     Ref<GpuDisplayObject> c = core::types::ref_cast<GpuDisplayObject>(child);
     if (!c) return;
     call(GpuBridge::addChildIn, {item, c->item});
     // The layer puts a held object on top again; so does the list.
-    const int at = indexOf(c.get());
-    if (at >= 0) children.erase(children.begin() + at);
+    drop(c.get());
     children.push_back(c);
 }
 
@@ -38,8 +42,7 @@ void GpuSprite::removeChild(const Ref<IDisplayObject>& child) {
     Ref<GpuDisplayObject> c = core::types::ref_cast<GpuDisplayObject>(child);
     if (!c) return;
     call(GpuBridge::removeChildFrom, {item, c->item});
-    const int at = indexOf(c.get());
-    if (at >= 0) children.erase(children.begin() + at);
+    drop(c.get());
 }
 
 void GpuSprite::setChildIndex(const Ref<IDisplayObject>& child, int i) {

@@ -33,6 +33,7 @@ public:
 
 private:
     int indexOf(const GpuDisplayObject* child) const;
+    void drop(const GpuDisplayObject* child);
 };
 
 }  // namespace core::gpu::classes

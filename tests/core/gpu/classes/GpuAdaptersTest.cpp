@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <numbers>
 
 #include "ScriptedGpu.h"
 #include "core/display/Clip.h"
 #include "core/display/Sprite.h"
 #include "core/display/TextField.h"
-#include "core/display/clip/IImageSource.h"
+#include "core/display/TimelineTestSupport.h"
 #include "core/gpu/classes/GpuDisplayBackend.h"
 #include "platform/BitmapData.h"
 
@@ -22,26 +21,9 @@ namespace {
 using core::display::Clip;
 using core::display::IDisplayBackend;
 using core::display::clip::ClipCache;
-using core::display::clip::IImageSource;
 using core::gpu::classes::GpuDisplayBackend;
 using core::gpu::classes::GpuSprite;
 using Lines = std::vector<std::string>;
-
-// Regions of the GPU form: the atlas index and the rectangle, and the
-// atlas bitmap the image store hands out.
-class Regions : public IImageSource {
-public:
-    Regions() { previous_ = install(this); }
-    ~Regions() override { install(previous_); }
-    Ref<ClipCache> getImageByIndex(int index) override {
-        auto it = regions.find(index);
-        return it == regions.end() ? nullptr : it->second;
-    }
-    std::map<int, Ref<ClipCache>> regions;
-
-private:
-    IImageSource* previous_ = nullptr;
-};
 
 class GpuAdaptersTest : public ::testing::Test {
 protected:
@@ -146,7 +128,9 @@ TEST_F(GpuAdaptersTest, ChildrenStandBehindTheInnerSpriteAndFollowTheModel) {
 }
 
 TEST_F(GpuAdaptersTest, APictureFetchesItsAtlasBitmapOnlyWhileTheAtlasIsMissing) {
-    Regions regions;
+    // A region of the GPU form: the atlas index and the rectangle, and the
+    // atlas bitmap the image store hands out.
+    timeline_test::ImageTable regions;
     regions.regions[7] = make<ClipCache>(make<platform::BitmapData>(64, 64), 4, 20, 0, 16, 16);
     auto first = Clip::create<core::display::Sprite>(7);
     Lines lines = gpu.take();

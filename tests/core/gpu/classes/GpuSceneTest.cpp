@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "config/GpuMovieBytes.h"
 #include "core/display/Clip.h"
 #include "core/display/Sprite.h"
 #include "core/display/TextField.h"
-#include "core/display/clip/IImageSource.h"
+#include "core/display/TimelineTestSupport.h"
 #include "core/gpu/classes/GpuDisplayBackend.h"
 #include "platform/ModuleHost.h"
 #include "platform/sdl/DlModuleLoader.h"
@@ -26,7 +24,6 @@ using core::display::IDisplayBackend;
 using core::display::Sprite;
 using core::display::TextField;
 using core::display::clip::ClipCache;
-using core::display::clip::IImageSource;
 using core::gpu::classes::GpuDisplayBackend;
 using core::gpu::classes::GpuSprite;
 using core::types::Function;
@@ -40,7 +37,7 @@ using support::near;
 // half-transparent blue square and the green bar.
 constexpr int RED = 1, BLUE = 2, BAR = 3;
 
-class GpuSceneTest : public ::testing::Test, public IImageSource {
+class GpuSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(window.ready()) << window.error();
@@ -55,8 +52,8 @@ protected:
         ASSERT_EQ(starts, 1);
         backend = std::make_unique<GpuDisplayBackend>(gpu);
         old_backend = IDisplayBackend::install(backend.get());
-        old_images = IImageSource::install(this);
         auto atlas = support::testAtlas();
+        auto& regions = images.regions;
         regions[RED] = make<ClipCache>(atlas, 2, 0, 0, 16, 16);
         regions[BLUE] = make<ClipCache>(atlas, 2, 20, 0, 16, 16);
         regions[BAR] = make<ClipCache>(atlas, 2, 0, 20, 20, 10);
@@ -66,13 +63,8 @@ protected:
     }
     void TearDown() override {
         scene = nullptr;
-        IImageSource::install(old_images);
         IDisplayBackend::install(old_backend);
         if (gpu) call("remove", {});
-    }
-    Ref<ClipCache> getImageByIndex(int index) override {
-        auto it = regions.find(index);
-        return it == regions.end() ? nullptr : it->second;
     }
     Value call(const char* op, std::vector<Value> args) { return gpu->get(op).asFunction()->call(args); }
 
@@ -98,8 +90,7 @@ protected:
     int starts = 0;
     std::unique_ptr<GpuDisplayBackend> backend;
     IDisplayBackend* old_backend = nullptr;
-    IImageSource* old_images = nullptr;
-    std::map<int, Ref<ClipCache>> regions;
+    timeline_test::ImageTable images;
     Ref<Clip> scene;
 };
 
