@@ -45,6 +45,9 @@ Ref<T> handle(const Args& a, size_t i) {
     return v.isHandle() ? v.as<T>() : nullptr;
 }
 
+// An atlas with nothing to show, for an image that cannot have one.
+Ref<TextureAtlas> emptyAtlas() { return make<TextureAtlas>(make<framework::Texture>(nullptr, BitmapData(0, 0))); }
+
 // The renderer drives an accelerated OpenGL or OpenGL ES 2 device.
 bool accelerated(SDL_Renderer* renderer, std::string& why) {
     SDL_RendererInfo info{};
@@ -225,25 +228,28 @@ Ref<BitmapData> GpuRoot::fetchBitmap(int a) {
 Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
     if (a < 0) {
         TRACE("GPU layer: no atlas index ", a);
-        return make<TextureAtlas>(make<framework::Texture>(nullptr, BitmapData(0, 0)));
+        return emptyAtlas();
     }
     grow(a);
     if (textures_atlas[a]) return textures_atlas[a];
-    Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
     Ref<framework::RenderDevice> device = _gpu ? _gpu->device() : nullptr;
+    // Without a drawing device (before start, after `remove`) nothing is
+    // shown: an empty atlas, kept nowhere.
+    if (!device || !device->alive()) return emptyAtlas();
+    Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
     // After a device reset the pixels come again from the image store.
     std::weak_ptr<GpuRoot*> cell = self_;
     auto source = [cell, a]() -> Ref<BitmapData> {
         auto c = cell.lock();
         return c && *c ? (*c)->fetchBitmap(a) : nullptr;
     };
-    Ref<framework::Texture> texture =
-        picture ? make<framework::Texture>(device, *picture, source) : make<framework::Texture>(nullptr, BitmapData(0, 0));
+    if (!picture) picture = make<BitmapData>(0, 0);
+    Ref<framework::Texture> texture = make<framework::Texture>(device, *picture, source);
     Ref<TextureAtlas> atlas = make<TextureAtlas>(texture);
     if (!texture->sdl()) {
         // Kept out of the list, and the image store keeps its copy: a later
         // use tries again.
-        TRACE("GPU layer: atlas ", a, " could not be made", picture ? "" : " (no bitmap)");
+        TRACE("GPU layer: atlas ", a, " could not be made", picture->empty() ? " (no bitmap)" : "");
         return atlas;
     }
     textures_atlas[a] = atlas;
@@ -258,9 +264,10 @@ void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width
         GpuRoot* g = c ? *c : nullptr;
         if (!g) return;
         if (on) {
-            // Its atlas was released while it was away: it draws from the
-            // atlas made again, never from the freed texture.
-            if (image->region().texture && image->region().texture->disposed()) {
+            // Its atlas was released while it was away (or could not be
+            // made when it was created): it draws from the atlas made now,
+            // never from a freed texture.
+            if (!image->drawable()) {
                 Ref<TextureAtlas> atlas = g->createAtlas(a, nullptr);
                 const std::string name = Numbers::toText(n);
                 if (!atlas->hasRegion(name)) atlas->addRegion(name, x, y, width, height);

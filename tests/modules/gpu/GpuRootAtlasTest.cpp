@@ -118,6 +118,9 @@ TEST_F(GpuRootAtlasTest, AnAtlasWithoutABitmapIsNotKeptAndNotAnnounced) {
     root->createImage(1, 8, nullptr, 0, 0, 16, 16);
     EXPECT_TRUE(root->isAtlas(8));
     EXPECT_EQ(announced, std::vector<std::string>{"8"});
+    // The first image shows it once it joins the stage.
+    stageSprite()->addChild(image);
+    EXPECT_TRUE(image->drawable());
 }
 
 }  // namespace
