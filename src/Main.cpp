@@ -11,6 +11,7 @@
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SteadyClock.h"
 #include "platform/sdl/SystemRandom.h"
@@ -27,16 +28,19 @@ int main() {
         TRACE("cannot open the window: ", error);
         return 1;
     }
+    platform::sdl::SdlInput input(stage);
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
     platform::Stage::install(&stage);
+    platform::Input::install(&input);
 
     core::Boot::run(&Main::main);
     stage.run();
 
     // The services above go with this frame: nothing may reach them later.
     core::Stage::___reset();
+    platform::Input::install(nullptr);
     platform::Stage::install(nullptr);
     platform::ModuleLoader::install(nullptr);
     platform::RandomSource::install(nullptr);

@@ -1,6 +1,7 @@
 #include "config/BaseRoot.h"
 
 #include "core/events/Listener.h"
+#include "core/events/MouseEvent.h"
 
 namespace config {
 
@@ -12,7 +13,7 @@ using core::types::make;
 void BaseRoot::construct() {
     // The match tuning record loads here, before the node base, once it
     // exists (GameConfig::load).
-    nodeConstruct();
+    Node::construct();
     base_root = this;
     // The services (statistics, pay_system, facebook, app_profile) are made
     // here, in that order, once they exist.
@@ -22,22 +23,19 @@ void BaseRoot::construct() {
     for (int f : {FRAME_HEADBAND, FRAME_LOBBY, FRAME_GAME}) setFrameCallback(f, [this] { event_stop(); });
 }
 
-void BaseRoot::addToRoot(Event&) {
-    eventDispatcher->removeEventListener(Event::ADDED_TO_ROOT, Listener::bind(this, &BaseRoot::addToRoot));
-    eventDispatcher->addEventListener(Event::REMOVED_FROM_ROOT, Listener::bind(this, &BaseRoot::removeFromRoot));
+void BaseRoot::addToRoot(Event& e) {
+    Node::addToRoot(e);
     // The coin shop starts polling the store here once it exists.
     setFrame(FRAME_HEADBAND);
 }
 
-void BaseRoot::removeFromRoot(Event&) {}
-
 void BaseRoot::setFrame(int index) {
     if (index == prev_frame_index) {
         // The screen shown again from scratch: everything on the root goes,
-        // and so do all per-tick subscriptions (the pointer's scroll
-        // dispatcher is cleared here too once input exists).
+        // and so do all per-tick and scroll subscriptions.
         gotoAndStop(FRAME_NONE);
         Event::event_dispatcher()->clear();
+        core::events::MouseEvent::event_dispatcher()->clear();
         gotoAndStop(index);
         return;
     }
@@ -58,24 +56,7 @@ void BaseRoot::event_stop() {
     }
 }
 
-// ---- stand-in node ----------------------------------------------------
-
-BaseRoot::~BaseRoot() {
-    if (eventDispatcher) eventDispatcher->detachOwner();
-}
-
-void BaseRoot::nodeConstruct() {
-    eventDispatcher = make<EventDispatcher>(this);
-    eventDispatcher->addEventListener(Event::ADDED_TO_ROOT, Listener::bind(this, &BaseRoot::addToRoot));
-    currentFrame = 0;
-}
-
-void BaseRoot::set_root(BaseRoot* r) {
-    if (r == root) return;
-    root = r;
-    core::types::Ref<BaseRoot> keep(this);
-    eventDispatcher->invoke(make<Event>(r ? Event::ADDED_TO_ROOT : Event::REMOVED_FROM_ROOT));
-}
+// ---- stand-in timeline ---------------------------------------------------
 
 void BaseRoot::createFrames(int frame) {
     if (frame < 0) return;

@@ -4,8 +4,11 @@
 
 #include "config/Options.h"
 #include "core/Fonts.h"
+#include "core/display/common/Button.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
+#include "core/events/KeyboardEvent.h"
+#include "core/events/MouseEvent.h"
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Trace.h"
 #include "platform/ModuleLoader.h"
@@ -26,8 +29,7 @@ using core::types::Value;
 namespace {
 
 // Parts of the engine that start-up and the frame loop call but that are
-// built elsewhere: the image store, the sound player, pointer and key input
-// and the render pass. Each call is replaced by the real one as its part
+// built elsewhere: the image store, the sound player and the render pass. Each call is replaced by the real one as its part
 // lands; until then they do nothing.
 struct Pending {
     static void imageDataInit() {}     // ImageData::init()
@@ -35,8 +37,6 @@ struct Pending {
     static void soundDataInit() {}     // SoundData::init()
     static void soundDataUpdate() {}   // SoundData::update()
     static void soundPause(bool) {}    // SoundData::soundPause(p)
-    static void inputInit() {}         // MouseEvent::init(), KeyboardEvent::init()
-    static void mouseUpdate() {}       // MouseEvent::update()
     static void render() {}            // render->render(root)
 };
 
@@ -133,7 +133,8 @@ void Stage::init() {
     }
     initialised_ = true;
     Root::create<Root>();
-    Pending::inputInit();
+    core::events::MouseEvent::init();
+    core::events::KeyboardEvent::init();
     // On the native display list the window is aligned to the top left and
     // does no scaling of its own: the SDL stage does neither.
     listeners.enter_frame = handler(&Stage::enterFrame);
@@ -179,7 +180,7 @@ void Stage::update() {
     do {
         tick();
     } while (frame_real < frame_must_be);
-    Pending::mouseUpdate();
+    core::events::MouseEvent::update();
     Pending::render();
 }
 
@@ -229,6 +230,15 @@ void Stage::unload() {
 }
 
 void Stage::___reset() {
+    // The tree leaves the root first, so that every node ends its
+    // subscriptions (and the links they make between nodes) as it goes.
+    if (root) {
+        Ref<Root> keep = root;
+        keep->set_root(nullptr);
+    }
+    core::events::MouseEvent::___reset();
+    core::events::KeyboardEvent::___reset();
+    core::display::common::Button::___reset();
     removeListeners();
     listeners = Listeners();
     Event::event_dispatcher()->clear();

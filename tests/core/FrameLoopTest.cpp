@@ -144,7 +144,7 @@ TEST_F(FrameLoopTest, TheFirstTickShowsTheIntroFrameAndStops) {
 }
 
 TEST_F(FrameLoopTest, UnloadTakesTheWindowListenersAway) {
-    EXPECT_EQ(stage.listenerCount(), 6);
+    EXPECT_EQ(stage.listenerCount(), kWindowListeners);
     stage.close();
     EXPECT_EQ(stage.listenerCount(), 0);
 }

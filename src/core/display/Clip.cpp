@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/display/IDisplayBackend.h"
+#include "core/events/MouseEvent.h"
 #include "core/utils/MathUtils.h"
 #include "core/utils/Trace.h"
 
@@ -420,6 +421,24 @@ void Clip::stop() {
     if (play_state == STATE_STOP) return;
     play_state = STATE_STOP;
     if (root) ___leaveAnimation();
+}
+
+// ---- Listeners -----------------------------------------------------------
+
+EventDispatcher* Clip::___dispatcherFor(std::string_view type) const {
+    if (type == Event::UPDATE || type == Event::ANIMATION || type == Event::TRANSLATION)
+        return Event::event_dispatcher().get();
+    if (type == core::events::MouseEvent::SCROLLING_X || type == core::events::MouseEvent::SCROLLING_Y)
+        return core::events::MouseEvent::event_dispatcher().get();
+    return eventDispatcher.get();
+}
+
+void Clip::addEventListener(std::string_view type, const core::events::Listener& listener) {
+    ___dispatcherFor(type)->addEventListener(type, listener);
+}
+
+void Clip::removeEventListener(std::string_view type, const core::events::Listener& listener) {
+    ___dispatcherFor(type)->removeEventListener(type, listener);
 }
 
 // ---- Dirty marking and the pass ------------------------------------------

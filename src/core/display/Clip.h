@@ -51,6 +51,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -262,6 +263,17 @@ public:
     IDisplayObject* ___getContainer();
     // Brings the back end's child order in line with `children`.
     void ___updateNativeChilds();
+
+    // ---- Listeners -----------------------------------------------------
+    // Routed by type: "update", "animation" and "translation" go to the
+    // global tick dispatcher, "scrolling_x" and "scrolling_y" to the
+    // pointer's scroll dispatcher, whatever the node and whether or not it is
+    // attached; every other type to the node's own dispatcher.
+
+    void addEventListener(std::string_view type, const core::events::Listener& listener);
+    void removeEventListener(std::string_view type, const core::events::Listener& listener);
+    // The dispatcher that listeners of the type go to.
+    core::events::EventDispatcher* ___dispatcherFor(std::string_view type) const;
 
     // ---- Event tree (for the dispatcher's UP and DOWN modes) -----------
 
