@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SoundData.h"
 #include "core/utils/MouseUtils.h"
 
 namespace core::display::common {
@@ -10,15 +11,6 @@ using core::events::Event;
 using core::events::MouseEvent;
 using core::types::Ref;
 using core::utils::MouseUtils;
-
-namespace {
-
-// The sound player is built elsewhere; until it lands the click is silent.
-struct Pending {
-    static void playSound(const char*) {}  // SoundData::playSound(name)
-};
-
-}  // namespace
 
 void Button::constructor() { set_enabled(true); }
 
@@ -75,7 +67,7 @@ void Button::clearTogledGroup(int group) {
     for (const auto& b : members) b->setToggled(false, false);
 }
 
-void Button::playSoundClick() { Pending::playSound(SOUND_CLICK); }
+void Button::playSoundClick() { core::SoundData::playSound(SOUND_CLICK); }
 
 void Button::addToRoot(Event& e) {
     Node::addToRoot(e);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/InputFixture.h"
+#include "core/SoundData.h"
 #include "core/display/common/Button.h"
 
 namespace {
@@ -105,10 +106,14 @@ TEST_F(ButtonTest, APlainButtonShowsItsFaceThroughHoverPressReleaseAndDisable) {
     EXPECT_FALSE(b->is_down);
 }
 
-TEST_F(ButtonTest, AClickRunsTheHookThenAsksForTheClickSound) {
+TEST_F(ButtonTest, AClickRunsTheHookThenAsksTheSoundPlayerForTheClick) {
     auto b = button(100, 100);
-    tap(150, 150);
+    clock.set(5000);
+    input.press(150, 150);
+    EXPECT_FALSE(core::SoundData::sounds_interval->hasOwnProperty(Button::SOUND_CLICK));
+    input.release();
     EXPECT_EQ(log, (Strings{"b:onClick", "b:click.mp3"}));
+    EXPECT_EQ(core::SoundData::sounds_interval->get(Button::SOUND_CLICK).toNumber(), 5000);
 }
 
 TEST_F(ButtonTest, AToggleFlipsOnEachClickAndPressingLeavesItsFace) {
