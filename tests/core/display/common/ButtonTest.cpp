@@ -10,26 +10,47 @@
 
 #include "core/InputFixture.h"
 #include "core/SoundData.h"
+#include "core/display/clip/clip_frame/FrameItemClip.h"
+#include "core/display/clip/clip_frame/Position.h"
 #include "core/display/common/Button.h"
 
 namespace {
 
 using core::Stage;
+using core::display::Clip;
 using core::display::common::Button;
 using core::events::MouseEvent;
 using core::types::Ref;
 using Strings = std::vector<std::string>;
 
-// Remembers the face asked for last, and logs its hooks.
+// Face frames as a builder makes them: a picture of its own on each frame
+// ("face0", "face1", ...) and, on all of them, a corner piece at (100, 100)
+// that gives the button its 100 x 100 box.
+void buildFaces(Clip* node, int count) {
+    if (node->frames) return;
+    using core::display::clip::clip_frame::FrameItemClip;
+    using core::display::clip::clip_frame::Position;
+    using core::types::make;
+    auto corner = make<FrameItemClip>("corner", Clip::BLEND_MODE_NORMAL);
+    corner->addPosition(0, make<Position>(100, 100, 0, 1, 1, 1, 0));
+    node->addInFrames(0, count - 1, corner);
+    for (int k = 0; k < count; ++k) {
+        auto face = make<FrameItemClip>("face" + std::to_string(k), Clip::BLEND_MODE_NORMAL);
+        face->addPosition(k, make<Position>(0, 0, 0, 1, 1, 1, 1));
+        node->addInFrames(k, k, face);
+    }
+}
+
+// A button with the five faces, which logs its hooks.
 class TestButton : public Button {
-    TOL_NODE(TestButton, Button)
+    TOL_NODE(TestButton, Button, [](TestButton* b) { buildFaces(b, 5); })
 
 public:
-    int face = -1;
     Strings* log = nullptr;
-    void gotoAndStop(int frame) override {
-        Button::gotoAndStop(frame);
-        face = frame;
+    // The face shown: the frame, checked against the picture on it.
+    int face() {
+        const std::string picture = "face" + std::to_string(currentFrame);
+        return getChildByName(picture) ? currentFrame : -1;
     }
     void onClick(MouseEvent&) override { note("onClick"); }
     void playSoundClick() override {
@@ -46,11 +67,21 @@ private:
     }
 };
 
+// A button drawn with three faces only.
+class ThreeFaceButton : public Button {
+    TOL_NODE(ThreeFaceButton, Button, [](ThreeFaceButton* b) { buildFaces(b, 3); })
+
+protected:
+    ThreeFaceButton() = default;
+};
+
 class ButtonTest : public test_core::InputFixture {
 protected:
     // A button of 100 x 100 at (x, y) on the root.
     Ref<TestButton> button(double x, double y, const std::string& n = "b") {
-        auto b = sized(Clip::create<TestButton>(), x, y, 100, 100);
+        auto b = Clip::create<TestButton>();
+        b->set_x(x);
+        b->set_y(y);
         b->name = n;
         b->log = &log;
         Stage::root->addChild(b);
@@ -99,11 +130,23 @@ TEST_F(ButtonTest, APlainButtonShowsItsFaceThroughHoverPressReleaseAndDisable) {
     };
     for (const auto& s : steps) {
         s.run(*this, *b);
-        EXPECT_EQ(b->face, s.face) << s.what;
+        EXPECT_EQ(b->face(), s.face) << s.what;
         EXPECT_EQ(input.cursor(), s.cursor) << s.what;
         EXPECT_EQ(std::count(log.begin(), log.end(), "b:onClick"), s.clicks) << s.what;
     }
     EXPECT_FALSE(b->is_down);
+}
+
+TEST_F(ButtonTest, AButtonWithFewerFacesShowsItsLastForTheHigherOnes) {
+    auto b = Clip::create<ThreeFaceButton>();
+    Stage::root->addChild(b);
+    input.moveTo(50, 50);
+    frame();
+    input.press(50, 50);
+    EXPECT_EQ(b->currentFrame, 2);  // face 3
+    b->set_enabled(false);
+    EXPECT_EQ(b->currentFrame, 2);  // face 4
+    EXPECT_TRUE(b->getChildByName("face2"));
 }
 
 TEST_F(ButtonTest, AClickRunsTheHookThenAsksTheSoundPlayerForTheClick) {
@@ -120,7 +163,7 @@ TEST_F(ButtonTest, AToggleFlipsOnEachClickAndPressingLeavesItsFace) {
     auto b = button(100, 100);
     b->setToggleable(true);
     b->setToggled(true);
-    EXPECT_EQ(b->face, 2);
+    EXPECT_EQ(b->face(), 2);
     b->setToggled(false);
     struct Case {
         std::function<void()> run;
@@ -139,7 +182,7 @@ TEST_F(ButtonTest, AToggleFlipsOnEachClickAndPressingLeavesItsFace) {
     for (const auto& c : cases) {
         c.run();
         EXPECT_EQ(b->is_toggled, c.on) << "step " << i;
-        EXPECT_EQ(b->face, c.face) << "step " << i;
+        EXPECT_EQ(b->face(), c.face) << "step " << i;
         ++i;
     }
     // A toggle outside a group can be clicked off; only enabled clicks count.
@@ -155,7 +198,7 @@ TEST_F(ButtonTest, AToggleGroupKeepsOneMemberOn) {
     }
     auto states = [&] {
         std::string s;
-        for (const auto& b : group) s += b->is_toggled ? (b->face == 2 ? '1' : '?') : (b->face == 0 ? '0' : '?');
+        for (const auto& b : group) s += b->is_toggled ? (b->face() == 2 ? '1' : '?') : (b->face() == 0 ? '0' : '?');
         return s;
     };
     ASSERT_EQ(Button::buttons_groups.size(), 1u);
@@ -210,12 +253,12 @@ TEST_F(ButtonTest, LeavingTheRootUnderThePointerDropsTheHover) {
         b->set_enabled(c.enabled);
         b->remove();
         EXPECT_FALSE(b->is_select) << c.what;
-        EXPECT_EQ(b->face, c.face) << c.what;
+        EXPECT_EQ(b->face(), c.face) << c.what;
         EXPECT_EQ(input.cursor(), c.cursor) << c.what;
         // It hears nothing of the hover any more.
         input.moveTo(400, 400);
         frame();
-        EXPECT_EQ(b->face, c.face) << c.what;
+        EXPECT_EQ(b->face(), c.face) << c.what;
         input.setCursor("auto");
     }
 }

@@ -7,42 +7,41 @@
 #include <string>
 #include <vector>
 
-#include "core/display/RecordingDisplayBackend.h"
+#include "core/display/TimelineTestSupport.h"
+#include "core/display/clip/clip_frame/FrameItemSprite.h"
+#include "core/display/clip/clip_frame/Position.h"
 #include "core/display/grid9/ScaleGrid9.h"
 
 namespace {
 
-using core::display::Clip;
 using core::display::grid9::ScaleGrid9;
 using core::types::Ref;
+using scene_test::Clip;
 
-// Nine pieces over 100 x 60: corners 20 x 20, edges and centre filling the
-// rest, placed as a builder's first frame would place them.
+// Nine pictures over 100 x 60, laid out by the builder's frame 0: corners
+// of 20 x 20, edges and centre filling the rest; by child index the bottom
+// row first.
+enum Image { CORNER, WIDE_EDGE, TALL_EDGE, CENTRE };
+
+void buildPanel(Clip* node) {
+    if (node->frames) return;
+    using core::display::clip::clip_frame::FrameItemSprite;
+    using core::display::clip::clip_frame::Position;
+    using core::types::make;
+    const int images[9] = {CORNER, WIDE_EDGE, CORNER, TALL_EDGE, CENTRE, TALL_EDGE, CORNER, WIDE_EDGE, CORNER};
+    const double xs[] = {0, 20, 80}, ys[] = {40, 20, 0};
+    for (int k = 0; k < 9; ++k) {
+        auto piece = make<FrameItemSprite>("piece" + std::to_string(k), Clip::BLEND_MODE_NORMAL, images[k]);
+        piece->addPosition(0, make<Position>(xs[k % 3], ys[k / 3], 0, 1, 1, 1, k));
+        node->addInFrames(0, 0, piece);
+    }
+}
+
 class Panel : public ScaleGrid9 {
-    TOL_NODE_CLASS(Panel)
+    TOL_NODE(Panel, ScaleGrid9, buildPanel)
 
 protected:
     Panel() = default;
-    void construct() override {
-        Node::construct();
-        const double xs[] = {0, 20, 80}, ws[] = {20, 60, 20};
-        const double ys[] = {40, 20, 0}, hs[] = {20, 20, 20};  // bottom row first
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col) addChild(piece(xs[col], ys[row], ws[col], hs[row]));
-        ScaleGrid9::constructor();
-    }
-
-private:
-    static Ref<Clip> piece(double x, double y, double w, double h) {
-        auto p = Clip::create<Clip>();
-        auto corner = Clip::create<Clip>();
-        corner->set_x(w);
-        corner->set_y(h);
-        p->addChild(corner);
-        p->set_x(x);
-        p->set_y(y);
-        return p;
-    }
 };
 
 struct Cell {
@@ -62,14 +61,21 @@ std::vector<Cell> expected(double sx, double sy) {
     return cells;
 }
 
-class ScaleGrid9Test : public ::testing::Test {
+class ScaleGrid9Test : public timeline_test::TimelineTest {
 protected:
     void SetUp() override {
+        images.add(CORNER, 20, 20);
+        images.add(WIDE_EDGE, 60, 20);
+        images.add(TALL_EDGE, 20, 20);
+        images.add(CENTRE, 60, 20);
         root = Clip::create<Clip>();
         root->set_root(root.get());
         grid = Clip::create<Panel>();
     }
-    void TearDown() override { root->set_root(nullptr); }
+    void TearDown() override {
+        root->set_root(nullptr);
+        TimelineTest::TearDown();
+    }
     void expectCells(double sx, double sy, const std::string& what) {
         const auto want = expected(sx, sy);
         for (int k = 0; k < 9; ++k) {
@@ -81,7 +87,7 @@ protected:
         }
     }
 
-    core::display::RecordingDisplayBackend backend;
+    timeline_test::ImageTable images;
     Ref<Clip> root;
     Ref<Panel> grid;
 };
