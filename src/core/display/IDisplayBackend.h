@@ -1,0 +1,18 @@
+#pragma once
+// The display back end that nodes mirror themselves onto: the native display
+// list or the GPU layer, chosen once at start-up and installed here before
+// the first node is made. With none installed, nodes keep their model only.
+
+#include "core/display/IDisplayObject.h"
+#include "core/types/RefCounted.h"
+#include "platform/Service.h"
+
+namespace core::display {
+
+class IDisplayBackend : public platform::Service<IDisplayBackend> {
+public:
+    // A new, empty container for one node.
+    virtual core::types::Ref<IDisplayObject> createContainer() = 0;
+};
+
+}  // namespace core::display

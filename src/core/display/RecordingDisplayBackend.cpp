@@ -1,0 +1,26 @@
+#include "core/display/RecordingDisplayBackend.h"
+
+namespace core::display {
+
+RecordingDisplayBackend::RecordingDisplayBackend()
+    : journal_(std::make_shared<RecordingDisplayObject::Journal>()) {
+    previous_ = install(this);
+}
+
+RecordingDisplayBackend::~RecordingDisplayBackend() {
+    if (current() == this) install(previous_);
+}
+
+core::types::Ref<IDisplayObject> RecordingDisplayBackend::createContainer() {
+    int id = next_id_++;
+    journal_->push_back("#" + std::to_string(id) + " new");
+    return core::types::make<RecordingDisplayObject>(id, journal_);
+}
+
+std::vector<std::string> RecordingDisplayBackend::take() {
+    std::vector<std::string> out;
+    out.swap(*journal_);
+    return out;
+}
+
+}  // namespace core::display
