@@ -78,10 +78,15 @@ void EventDispatcher::invoke(const Ref<Event>& event, int mode) {
     if (owner) {
         if (!event->target) event->target = owner;
         if (mode == INVOKE_TYPE_UP) {
+            // The children as they stand now: a child that a handler removes
+            // (itself included) must not make its next sibling miss the event;
+            // a child that has left the owner meanwhile is skipped.
             std::size_t n = owner->eventNodeChildCount();
-            for (std::size_t i = 0; i < n; ++i) {
-                Ref<IEventNode> child(owner->eventNodeChildAt(i));
-                if (!child) continue;
+            std::vector<Ref<IEventNode>> children;
+            children.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) children.emplace_back(owner->eventNodeChildAt(i));
+            for (const auto& child : children) {
+                if (!child || child->eventNodeParent() != owner.get()) continue;
                 Ref<EventDispatcher> d(child->eventNodeDispatcher());
                 if (d) d->invoke(event, INVOKE_TYPE_UP);
             }

@@ -359,7 +359,7 @@ TEST(EventDispatcher, TreeChangesDuringAnUpWalk) {
         EXPECT_EQ(*t.log, (Strings{"A1", "A", "R"}));
     }
     // A's listener removes A itself while A is being dispatched: A lives on
-    // for the call, and R's walk goes on by place (P moved to place 0).
+    // for the call, and R's walk still reaches P, which moved to place 0.
     {
         Tree t;
         FakeNode* a = t.A.get();
@@ -370,7 +370,7 @@ TEST(EventDispatcher, TreeChangesDuringAnUpWalk) {
             a->log->push_back("A after removal");
         };
         t.R->dispatcher->invoke(make<Event>("e"), UP);
-        EXPECT_EQ(*t.log, (Strings{"A1", "A", "A after removal", "R"}));
+        EXPECT_EQ(*t.log, (Strings{"A1", "A", "A after removal", "N", "S", "P", "R"}));
     }
     // A child added during the walk is not visited by it.
     {
