@@ -93,13 +93,10 @@ Ref<Array> regions() {
 }
 
 Ref<Array> frameLists() {
-    auto list = make<Array>();
-    for (std::span<const int> frame : ImageFiles::___frameAtlases()) {
-        auto atlases = make<Array>();
-        for (int a : frame) atlases->push(a);
-        list->push(atlases);
-    }
-    return list;
+    std::vector<Value> frames;
+    for (std::span<const int> frame : ImageFiles::___frameAtlases())
+        frames.emplace_back(make<Array>(std::vector<Value>(frame.begin(), frame.end())));
+    return make<Array>(std::move(frames));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -44,6 +45,23 @@ TEST(ProgramTimelines, PassEveryCheck) {
     ASSERT_GE(walk.order.size(), 8u);
     EXPECT_EQ(std::vector<int>(walk.order.begin(), walk.order.begin() + 8),
               (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 64}));
+}
+
+TEST(ProgramTimelines, AgreeWithThePictureCatalogue) {
+    const Book book = programBook();
+    std::ifstream in(TOL_ART_CATALOGUE);
+    ASSERT_TRUE(in) << TOL_ART_CATALOGUE;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::map<int, int> atlases = ImageWalk::readCatalogue(text);
+    for (const std::string& e : ImageWalk::checkCatalogue(book, atlases)) ADD_FAILURE() << e;
+    const ImageWalk::Result walk = ImageWalk::run(book, atlases);
+    for (const std::string& e : walk.errors) ADD_FAILURE() << e;
+    // The intro frame has all its builders: its atlas list is the walk's.
+    ASSERT_TRUE(walk.frameAtlases.count(1));
+    EXPECT_EQ(walk.frameAtlases.at(1), (std::vector<int>{0, 4}));
+    // The second blocker and dialog layer enter classes met before: nothing.
+    EXPECT_EQ(walk.frameAtlases.at(21), std::vector<int>{});
+    EXPECT_EQ(walk.frameAtlases.at(34), std::vector<int>{});
 }
 
 TEST(ProgramTimelines, RootTimelineHasItsFramesLabelsAndTemplates) {
