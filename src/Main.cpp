@@ -11,6 +11,7 @@
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SteadyClock.h"
 #include "platform/sdl/SystemRandom.h"
@@ -27,16 +28,20 @@ int main() {
         TRACE("cannot open the window: ", error);
         return 1;
     }
+    // Without an output device the game runs on silently.
+    platform::sdl::SdlMixer mixer;
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
     platform::Stage::install(&stage);
+    platform::SoundMixer::install(&mixer);
 
     core::Boot::run(&Main::main);
     stage.run();
 
     // The services above go with this frame: nothing may reach them later.
     core::Stage::___reset();
+    platform::SoundMixer::install(nullptr);
     platform::Stage::install(nullptr);
     platform::ModuleLoader::install(nullptr);
     platform::RandomSource::install(nullptr);

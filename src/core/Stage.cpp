@@ -4,6 +4,7 @@
 
 #include "config/Options.h"
 #include "core/Fonts.h"
+#include "core/SoundData.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
 #include "core/utils/TimeUtils.h"
@@ -26,15 +27,12 @@ using core::types::Value;
 namespace {
 
 // Parts of the engine that start-up and the frame loop call but that are
-// built elsewhere: the image store, the sound player, pointer and key input
-// and the render pass. Each call is replaced by the real one as its part
+// built elsewhere: the image store, pointer and key input and the render
+// pass. Each call is replaced by the real one as its part
 // lands; until then they do nothing.
 struct Pending {
     static void imageDataInit() {}     // ImageData::init()
     static void imageDataUnload() {}   // ImageData::unload()
-    static void soundDataInit() {}     // SoundData::init()
-    static void soundDataUpdate() {}   // SoundData::update()
-    static void soundPause(bool) {}    // SoundData::soundPause(p)
     static void inputInit() {}         // MouseEvent::init(), KeyboardEvent::init()
     static void mouseUpdate() {}       // MouseEvent::update()
     static void render() {}            // render->render(root)
@@ -80,7 +78,7 @@ void Stage::start() {
     stage = platform::Stage::current();
     // render = a new render pass, once the image store's render pass exists.
     Pending::imageDataInit();
-    Pending::soundDataInit();
+    SoundData::init();
     if (usingGpu) {
         platform::ModuleLoader* loader = platform::ModuleLoader::current();
         if (!loader) {
@@ -169,7 +167,7 @@ void Stage::tick() {
     const Ref<EventDispatcher>& ticks = Event::event_dispatcher();
     ticks->invoke(make<Event>(Event::ANIMATION));
     ticks->invoke(make<Event>(Event::UPDATE));
-    Pending::soundDataUpdate();
+    SoundData::update();
     frame_real += 1;
 }
 
@@ -212,7 +210,7 @@ void Stage::resize() {
 void Stage::setPause(bool p) {
     if (pause == p) return;
     pause = p;
-    Pending::soundPause(p);
+    SoundData::soundPause(p);
 }
 
 void Stage::deactivate() {

@@ -144,7 +144,8 @@ TEST_F(FrameLoopTest, TheFirstTickShowsTheIntroFrameAndStops) {
 }
 
 TEST_F(FrameLoopTest, UnloadTakesTheWindowListenersAway) {
-    EXPECT_EQ(stage.listenerCount(), 6);
+    // The frame loop's six and the sound player's unload.
+    EXPECT_EQ(stage.listenerCount(), 7);
     stage.close();
     EXPECT_EQ(stage.listenerCount(), 0);
 }
