@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "TimelineTestSupport.h"
 #include "tools/timelines/Checks.h"
-#include "tools/timelines/SourceParser.h"
 
 namespace tools::timelines {
 namespace {
@@ -29,18 +29,7 @@ const std::string kGood =
     "class Box 1-2 x=10 depth=1\n"
     "image 3 2 blend=add depth=2\n";
 
-std::vector<std::string> check(const std::string& source) {
-    Book book;
-    SourceParser::parse(book, kList, "list.txt");
-    SourceParser::parse(book, source, "data.txt");
-    return Checks::run(book);
-}
-
-std::string joined(const std::vector<std::string>& v) {
-    std::string s;
-    for (const std::string& e : v) s += e + "\n";
-    return s;
-}
+std::vector<std::string> check(const std::string& source) { return Checks::run(readBook(kList, source)); }
 
 TEST(Checks, SoundDataPasses) { EXPECT_EQ(joined(check(kGood)), ""); }
 

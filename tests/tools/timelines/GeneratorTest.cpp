@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "support/ToolRun.h"
 #include "tools/timelines/Checks.h"
 #include "tools/timelines/ImageWalk.h"
 #include "tools/timelines/SourceParser.h"
@@ -99,48 +98,28 @@ TEST(ProgramTimelines, RootTimelineHasItsFramesLabelsAndTemplates) {
     EXPECT_EQ(templates.back(), "ButtonLogin");
 }
 
-struct GenResult {
-    int status;
-    std::string output;
-};
-
 class Generator : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("timeline_gen_test_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    GenResult run(const std::string& extra) {
-        std::string cmd = std::string("'") + TOL_TIMELINE_GEN + "' '" + (dir_ / "inc").string() + "' '" +
-                          (dir_ / "src").string() + "'";
-        for (const fs::path& p : sources()) cmd += " '" + p.string() + "'";
+    support::ToolResult run(const std::string& extra) {
+        std::vector<std::string> args = {(dir_.path() / "inc").string(), (dir_.path() / "src").string()};
+        for (const fs::path& p : sources()) args.push_back(p.string());
         if (!extra.empty()) {
-            std::ofstream(dir_ / "extra.txt") << extra;
-            cmd += " '" + (dir_ / "extra.txt").string() + "'";
+            std::ofstream(dir_.path() / "extra.txt") << extra;
+            args.push_back((dir_.path() / "extra.txt").string());
         }
-        cmd += " 2>&1";
-        GenResult r{-1, ""};
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) r.output += buf;
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
+        return support::runTool(TOL_TIMELINE_GEN, args);
     }
 
-    fs::path dir_;
+    support::ScratchDir dir_{"timeline_gen_test"};
 };
 
 TEST_F(Generator, WritesTheBuildersOfTheProgramSources) {
-    const GenResult r = run("");
+    const support::ToolResult r = run("");
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* f : {"inc/config/Structure.h", "inc/config/StandIns.h", "src/Structure.cpp",
                           "src/ImageFilesData.cpp"})
-        EXPECT_TRUE(fs::exists(dir_ / f)) << f;
-    std::ifstream in(dir_ / "src/Structure.cpp");
+        EXPECT_TRUE(fs::exists(dir_.path() / f)) << f;
+    std::ifstream in(dir_.path() / "src/Structure.cpp");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("void Structure::S_Model(Clip* node) {\n    if (node->frames) return;\n"
                         "    node->setFrameLabel(1, \"first\");"),
@@ -154,7 +133,7 @@ TEST_F(Generator, WritesTheBuildersOfTheProgramSources) {
 TEST_F(Generator, FailsOnABrokenSourceAndWritesNothing) {
     // A builder of the program written with two of its items on one depth
     // and without a keyframe on an item's first frame.
-    const GenResult r = run(
+    const support::ToolResult r = run(
         "builder S_EmptyRoom frames=2 items=2\n"
         "image 7 0-1 x=0 depth=0\n"
         "image 15 0-1\n"
@@ -168,7 +147,7 @@ TEST_F(Generator, FailsOnABrokenSourceAndWritesNothing) {
               std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("check(s) failed"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir_ / "src/Structure.cpp"));
+    EXPECT_FALSE(fs::exists(dir_.path() / "src/Structure.cpp"));
 }
 
 }  // namespace

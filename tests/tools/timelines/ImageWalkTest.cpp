@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
+#include "TimelineTestSupport.h"
 #include "tools/timelines/ImageWalk.h"
-#include "tools/timelines/SourceParser.h"
 
 namespace tools::timelines {
 namespace {
@@ -38,16 +38,7 @@ const std::string kRoot =
 const std::map<int, int> kAtlases = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 2}};
 
 ImageWalk::Result walk(const std::string& source, const std::string& extra = "") {
-    Book book;
-    SourceParser::parse(book, kList + extra, "list.txt");
-    SourceParser::parse(book, source, "data.txt");
-    return ImageWalk::run(book, kAtlases);
-}
-
-std::string joined(const std::vector<std::string>& v) {
-    std::string s;
-    for (const std::string& e : v) s += e + "\n";
-    return s;
+    return ImageWalk::run(readBook(kList + extra, source), kAtlases);
 }
 
 TEST(ImageWalk, GivesIndicesInTheOrderOfFirstUse) {
