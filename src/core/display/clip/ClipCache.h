@@ -3,7 +3,10 @@
 // store, with the region's corner and size in that bitmap.
 //
 // The bitmap is held as an opaque handle here; the image store gives the
-// records out (through IImageSource) and knows the bitmaps' class.
+// records out (through IImageSource) and knows the bitmaps' class. Until it
+// comes, a record takes its size as given and `get_image` returns only the
+// record's own bitmap (the store's bitmap by index, and a size taken from
+// the bitmap when none is given, come with the store).
 
 #include "core/types/RefCounted.h"
 
