@@ -19,7 +19,7 @@ public:
     ImageBitmap(int atlas, int width, int height, bool transparent, int fill)
         : atlas(atlas), width(width), height(height), transparent(transparent), fill(fill) {}
 
-    // The atlas's PNG file; empty when the build carries no art.
+    // The atlas's PNG file; empty for an atlas the art does not have.
     std::span<const unsigned char> png() const;
 
     int atlas;

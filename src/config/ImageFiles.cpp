@@ -3,13 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "config/ArtData.h"
 #include "config/ImageBitmap.h"
 #include "core/utils/ClassUtils.h"
 #include "core/utils/Trace.h"
-
-#if TOL_ART_DATA
-#include "config/ArtData.h"
-#endif
 
 namespace config {
 
@@ -19,21 +16,6 @@ using core::types::Ref;
 using core::types::Value;
 using core::utils::Class;
 using core::utils::ClassUtils;
-
-#if TOL_ART_DATA
-
-std::span<const unsigned char> ImageBitmap::png() const {
-    if (atlas < 0 || atlas >= ArtData::sheetCount()) return {};
-    const ArtData::Sheet& s = ArtData::sheets()[atlas];
-    return {s.png, s.size};
-}
-
-#else
-
-// STAND-IN while the build carries no art: atlases without pictures.
-std::span<const unsigned char> ImageBitmap::png() const { return {}; }
-
-#endif
 
 namespace {
 
@@ -70,25 +52,12 @@ Ref<Array> row(int atlas, int x, int y, int width, int height) {
 
 Ref<Array> regions() {
     auto list = make<Array>();
-#if TOL_ART_DATA
     for (int i = 0; i < ArtData::regionCount(); ++i) {
         const ArtData::Region& r = ArtData::regions()[i];
         list->push(row(r.atlas, r.x, r.y, r.width, r.height));
     }
     if (ArtData::regionCount() != ImageFiles::___pictureCount())
         TRACE("the art holds ", ArtData::regionCount(), " pictures, the image table ", ImageFiles::___pictureCount());
-#else
-    // STAND-IN while the build carries no art: every row a small region of a
-    // packed sheet, but the four backdrops, which fill atlases 0, 2, 3, 1.
-    const int backdrops[][2] = {{0, 0}, {89, 2}, {90, 3}, {91, 1}};
-    for (int i = 0; i < ImageFiles::___pictureCount(); ++i) {
-        int atlas = -1;
-        for (const auto& b : backdrops)
-            if (b[0] == i) atlas = b[1];
-        if (atlas >= 0) list->push(row(atlas, 0, 0, 640, 1136));
-        else list->push(row(4 + i % 15, 3 + (i / 15) % 10 * 100, 3 + i / 150 * 100, 96, 96));
-    }
-#endif
     return list;
 }
 
