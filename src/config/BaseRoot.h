@@ -1,20 +1,13 @@
 #pragma once
 // The application root: the screen machine over the root timeline (intro,
 // lobby, match) and the owner of the services for the whole run. Reached as
-// `BaseRoot::base_root`. `core::Root` is its one subclass and builds it.
-//
-// An event-handling node. Two blocks below are STAND-INS until their parts
-// land: the window-side container (the native display list's root
-// container) and the root timeline (labelled frames that play one frame per
-// "animation" tick and run frame callbacks). The timeline calls keep their
-// names when the node's own timeline replaces them.
-
-#include <functional>
-#include <string>
-#include <vector>
+// `BaseRoot::base_root`. `core::Root` is its one subclass and builds it:
+// the root timeline (`Structure::S_Model`) is filled before this class's
+// construction, which looks up its labelled frames. An event-handling node.
 
 #include "core/display/common/Node.h"
 #include "core/events/Event.h"
+#include "core/types/RefCounted.h"
 
 namespace config {
 
@@ -40,9 +33,6 @@ public:
     int prev_frame_index = 0;
     bool first_play = false;
 
-    void addToRoot(core::events::Event& e) override;
-
-    // ---- stand-in window container -------------------------------------
     // The window-side container of the root: the window's scale and offset
     // go here, never to the node, so the scene graph stays in design units.
     struct Container {
@@ -54,33 +44,14 @@ public:
     };
     Container* ___getNativeContainer() { return &container_; }
 
-    // ---- stand-in timeline ---------------------------------------------
-    // Frames 0 to frame_count - 1, labels and callbacks by frame.
-    int frame_count = 0;
-    int get_totalFrames() const override { return frame_count; }
-    void setFrameLabel(int frame, const std::string& label);
-    void setFrameCallback(int frame, std::function<void()> fn);
-    // The frame with the label, -1 when none has it.
-    int getFrameIndex(const std::string& label) const;
-    void play();
-    void playBack();
-    void stop();
-    void gotoAndStop(int frame) override;
-    bool isPlay() const { return play_state != STATE_STOP; }
-    // ---- end of stand-ins ----------------------------------------------
+    void addToRoot(core::events::Event& e) override;
 
 protected:
     BaseRoot() = default;
-    // The construction chain: a subclass runs its own steps, then this.
     void construct() override;
 
 private:
-    void animation(core::events::Event& e);
-    void showFrame(int frame);
-    void createFrames(int frame);
     Container container_;
-    std::vector<std::string> labels_;
-    std::vector<std::function<void()>> callbacks_;
 };
 
 }  // namespace config

@@ -27,6 +27,9 @@ protected:
         platform::Input::install(&input);
         boot();
         ASSERT_TRUE(core::Stage::root);
+        // The root timeline stands still, so that no frame of it takes away
+        // the nodes the tests put on the root.
+        core::Stage::root->stop();
         // A full-screen backdrop, so that the root's own box covers the
         // window.
         backdrop = box(0, 0, 640, 1136);
