@@ -12,6 +12,7 @@
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SteadyClock.h"
@@ -33,11 +34,13 @@ int main() {
     }
     // Without an output device the game runs on silently.
     platform::sdl::SdlMixer mixer;
+    platform::sdl::SdlInput input(stage);
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
     platform::TextService::install(&text);
     platform::Stage::install(&stage);
+    platform::Input::install(&input);
     platform::SoundMixer::install(&mixer);
 
     // The GPU layer comes with the program as a module of its own.
@@ -48,6 +51,7 @@ int main() {
 
     // The services above go with this frame: nothing may reach them later.
     core::Stage::___reset();
+    platform::Input::install(nullptr);
     platform::SoundMixer::install(nullptr);
     platform::Stage::install(nullptr);
     platform::TextService::install(nullptr);

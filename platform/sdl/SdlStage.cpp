@@ -117,9 +117,8 @@ void SdlStage::readSize() {
 
 int SdlStage::addEventHook(EventHook hook) {
     if (!hook) return 0;
-    const int id = next_hook_++;
-    hooks_.push_back({id, std::move(hook)});
-    return id;
+    hooks_.push_back(Hook{next_hook_, std::move(hook)});
+    return next_hook_++;
 }
 
 void SdlStage::removeEventHook(int id) {
@@ -151,9 +150,18 @@ void SdlStage::setFullScreen(bool on) {
 void SdlStage::requestQuit() { quit_asked.store(true); }
 
 void SdlStage::handle(const SDL_Event& e) {
-    // A copy: a hook may remove itself or others.
-    const std::vector<Hook> hooks = hooks_;
-    for (const auto& hook : hooks) hook.fn(e);
+    // The hooks of this moment, each looked up again: a hook may remove
+    // itself or another one.
+    std::vector<int> ids;
+    for (const auto& h : hooks_) ids.push_back(h.id);
+    for (int id : ids) {
+        for (const auto& h : hooks_) {
+            if (h.id != id) continue;
+            EventHook fn = h.fn;
+            fn(e);
+            break;
+        }
+    }
     switch (e.type) {
         case SDL_QUIT:
             quit_asked.store(true);

@@ -44,13 +44,13 @@ public:
     void requestQuit();
 
     // Services that read SDL's events (input, the GPU layer) see each one
-    // before the stage. Returns the hook's number for `removeEventHook`
-    // (0 for an empty hook).
+    // before the stage. A hook stays until it is removed by the number
+    // `addEventHook` gave.
     using EventHook = std::function<void(const SDL_Event&)>;
     int addEventHook(EventHook hook);
     void removeEventHook(int id);
     // Draws over the backdrop, just before each frame is presented (one
-    // display back end at a time; an empty hook draws nothing).
+    // display back end at a time).
     using DrawHook = std::function<void(SDL_Renderer*)>;
     void setDrawHook(DrawHook hook);
     // Reads the finished frame after the draw hook, just before it is shown

@@ -5,8 +5,11 @@
 #include "config/Options.h"
 #include "core/Fonts.h"
 #include "core/SoundData.h"
+#include "core/display/common/Button.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
+#include "core/events/KeyboardEvent.h"
+#include "core/events/MouseEvent.h"
 #include "core/gpu/classes/GpuDisplayBackend.h"
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Trace.h"
@@ -29,14 +32,11 @@ using core::types::Value;
 namespace {
 
 // Parts of the engine that start-up and the frame loop call but that are
-// built elsewhere: the image store, pointer and key input and the render
-// pass. Each call is replaced by the real one as its part
-// lands; until then they do nothing.
+// built elsewhere: the image store and the render pass. Each call is
+// replaced by the real one as its part lands; until then they do nothing.
 struct Pending {
     static void imageDataInit() {}     // ImageData::init()
     static void imageDataUnload() {}   // ImageData::unload()
-    static void inputInit() {}         // MouseEvent::init(), KeyboardEvent::init()
-    static void mouseUpdate() {}       // MouseEvent::update()
     static void render() {}            // render->render(root)
 };
 
@@ -140,7 +140,8 @@ void Stage::init() {
         core::display::IDisplayBackend::install(display_backend_.get());
     }
     Root::create<Root>();
-    Pending::inputInit();
+    core::events::MouseEvent::init();
+    core::events::KeyboardEvent::init();
     // On the native display list the window is aligned to the top left and
     // does no scaling of its own: the SDL stage does neither.
     listeners.enter_frame = handler(&Stage::enterFrame);
@@ -186,7 +187,7 @@ void Stage::update() {
     do {
         tick();
     } while (frame_real < frame_must_be);
-    Pending::mouseUpdate();
+    core::events::MouseEvent::update();
     Pending::render();
 }
 
@@ -236,6 +237,15 @@ void Stage::unload() {
 }
 
 void Stage::___reset() {
+    // The tree leaves the root first, so that every node ends its
+    // subscriptions (and the links they make between nodes) as it goes.
+    if (root) {
+        Ref<Root> keep = root;
+        keep->set_root(nullptr);
+    }
+    core::events::MouseEvent::___reset();
+    core::events::KeyboardEvent::___reset();
+    core::display::common::Button::___reset();
     removeListeners();
     if (display_backend_ && core::display::IDisplayBackend::current() == display_backend_.get())
         core::display::IDisplayBackend::install(nullptr);

@@ -144,8 +144,7 @@ TEST_F(FrameLoopTest, TheFirstTickShowsTheIntroFrameAndStops) {
 }
 
 TEST_F(FrameLoopTest, UnloadTakesTheWindowListenersAway) {
-    // The frame loop's six and the sound player's unload.
-    EXPECT_EQ(stage.listenerCount(), 7);
+    EXPECT_EQ(stage.listenerCount(), kWindowListeners);
     stage.close();
     EXPECT_EQ(stage.listenerCount(), 0);
 }

@@ -32,9 +32,8 @@ TEST_F(StartupTest, WaitsForAWindowWithASize) {
     stage.frame();
     EXPECT_TRUE(core::Boot::started());
     EXPECT_TRUE(Stage::root);
-    // The retry is gone once started: only the frame loop's six listeners
-    // and the sound player's unload.
-    EXPECT_EQ(stage.listenerCount(), 7);
+    // The retry is gone once started: only the started program's listeners.
+    EXPECT_EQ(stage.listenerCount(), kWindowListeners);
 }
 
 TEST_F(StartupTest, TheRootIsBuiltInOrder) {
@@ -45,7 +44,7 @@ TEST_F(StartupTest, TheRootIsBuiltInOrder) {
     EXPECT_EQ(Stage::root->name, "root");
     // Its timeline was built before the application root looked up the
     // labels.
-    EXPECT_EQ(Stage::root->frame_count, 43);
+    EXPECT_EQ(Stage::root->get_totalFrames(), 43);
     EXPECT_EQ(BaseRoot::FRAME_HEADBAND, 1);
     EXPECT_EQ(BaseRoot::FRAME_LOBBY, 20);
     EXPECT_EQ(BaseRoot::FRAME_GAME, 41);
@@ -241,7 +240,7 @@ TEST_F(GpuStartTest, AnErrorAfterStartDoesNotStartAgain) {
     report(gpu_root.get(), "on_error");
     report(gpu_root.get(), "on_start");
     EXPECT_EQ(Stage::root.get(), first.get());
-    EXPECT_EQ(stage.listenerCount(), 7);
+    EXPECT_EQ(stage.listenerCount(), kWindowListeners);
     EXPECT_TRUE(Stage::usingGpu);
     EXPECT_EQ(traces.size(), 2u);
 }

@@ -8,6 +8,8 @@
 #include "core/display/clip/clip_frame/FrameItemText.h"
 #include "core/types/Array.h"
 #include "core/types/Object.h"
+#include "platform/DisplayText.h"
+#include "platform/TextService.h"
 
 using namespace timeline_test;
 using core::display::RecordingDisplayObject;
@@ -236,4 +238,53 @@ TEST_F(TextFieldTest, ChoosingALanguageTranslatesTheShownFieldsAndTellsTheNodes)
     EXPECT_EQ(TextField::findTranslation("Exit", "fallback"), "fallback");
     EXPECT_EQ(TextField::findTranslation("Play", "fallback"), "Spielen");
     EXPECT_EQ(TextField::findTranslation("Nothing", "fallback"), "fallback");
+}
+
+namespace {
+
+// A text service of fixed metrics: every character 10 pixels per 20 of
+// size wide, a line 1.25 times the size high.
+class FixedTextService : public platform::TextService {
+public:
+    FixedTextService() { previous_ = install(this); }
+    ~FixedTextService() override {
+        if (current() == this) install(previous_);
+    }
+    bool registerFont(const std::string&, std::vector<uint8_t>) override { return true; }
+    double measureRun(const std::string&, double size, std::string_view text) override {
+        return double(text.size()) * size / 2;
+    }
+    Metrics metrics(const std::string&, double size) override { return {size, size / 4, size * 1.25}; }
+    Ref<platform::BitmapData> renderRun(const std::string&, double, std::string_view, uint32_t) override {
+        return nullptr;
+    }
+
+private:
+    platform::TextService* previous_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TextFieldTest, AFieldMeasuresAsTheNativeTextFieldDoesThroughTheOneTextService) {
+    FixedTextService service;
+    struct Case {
+        const char* text;
+        int width;
+    } cases[] = {{"Score 120", 200}, {"two words wrapped", 100}, {"line\nbreak", 300}, {"", 100}};
+    for (const auto& c : cases) {
+        auto t = Clip::create<TextField>(c.width, 40, c.text, 20, "16777215", "center", "", false, true, 0);
+        auto native = make<platform::DisplayText>(1, nullptr);
+        native->setText(c.text);
+        platform::TextFormat format;
+        format.font = "Arial";
+        format.size = 20;
+        format.color = 0xFFFFFF;
+        format.align = platform::TextAlign::Center;
+        native->setFormat(format);
+        native->setWidth(c.width);
+        native->setHeight(40);
+        EXPECT_EQ(t->get_textWidth(), native->textWidth()) << c.text;
+        EXPECT_EQ(t->get_textHeight(), native->textHeight()) << c.text;
+        EXPECT_GE(t->get_textHeight(), c.text[0] ? 25 : 0) << c.text;
+    }
 }
