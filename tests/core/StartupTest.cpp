@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StartupFixture.h"
+#include "core/gpu/classes/GpuBridge.h"
 #include "core/types/Function.h"
 #include "core/utils/Trace.h"
 
@@ -171,6 +172,10 @@ protected:
                 return result;
             });
         };
+        // The display operations the nodes' adapters call answer quietly.
+        for (int i = 0; i < core::gpu::classes::GpuBridge::OP_COUNT; ++i)
+            g->set(core::gpu::classes::GpuBridge::name(core::gpu::classes::GpuBridge::Op(i)),
+                   Function::of([](const std::vector<Value>&) { return Value(make<Object>()); }));
         g->set("isApp", op("isApp", true));
         g->set("resize", op("resize", Value()));
         g->set("removeFromStage", op("removeFromStage", Value()));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "config/ImageFiles.h"
 #include "modules/gpu/GpuRootFixture.h"
 
 namespace test_gpu {
@@ -11,25 +12,15 @@ namespace {
 
 using core::types::Array;
 
-// The atlases that each of the 43 root frames shows (the frames not listed
-// show none).
-const std::vector<std::pair<int, std::vector<int>>> BY_FRAMES = {
-    {1, {0, 4}},
-    {2, {6, 8, 0, 7, 5, 4}},
-    {20, {9, 8, 5, 7, 6, 0}},
-    {22, {2, 3, 1, 12, 4, 8, 11, 10, 9, 0, 5}},
-    {42, {13, 12, 11, 0, 14, 10, 8, 18, 6, 15, 16, 17, 19, 4, 7, 9, 5}},
-};
-
-// The lists of every root frame joined in frame order, repeats dropped, as
-// the image store hands them over.
+// The atlas lists of every root frame (the generated registry) joined in
+// frame order, repeats dropped, as the image store hands them over.
 std::vector<int> allRootFrames() {
     std::vector<int> out;
-    for (int f = 0; f < 43; ++f)
-        for (const auto& [frame, atlases] : BY_FRAMES)
-            if (frame == f)
-                for (int a : atlases)
-                    if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+    const auto& frames = config::ImageFiles::by_frames;
+    EXPECT_EQ(frames->length(), 43u);
+    for (const Value& f : frames->items)
+        for (const Value& v : f.asArray()->items)
+            if (std::find(out.begin(), out.end(), v.toInt()) == out.end()) out.push_back(v.toInt());
     return out;
 }
 
