@@ -208,6 +208,20 @@ struct Timing {
     }
 };
 
+// The window, the scene on the GPU back end and its straight twin.
+struct Bench {
+    GpuWindow window;
+    NodeScene scene{window};
+    Direct direct{window.stage.renderer(), scene};
+    modules::gpu::framework::Framework& gpu = *window.root->_gpu;
+    SDL_Renderer* renderer = window.stage.renderer();
+
+    void gpuFrame() {
+        SDL_RenderClear(renderer);
+        gpu.render();
+    }
+};
+
 void report(benchmark::State& state, const Timing& gpu, const Timing& direct) {
     const double n = double(state.iterations());
     state.counters["gpu_ms"] = gpu.total / n;
@@ -222,53 +236,39 @@ void report(benchmark::State& state, const Timing& gpu, const Timing& direct) {
 // A whole frame of the still scene through the GPU back end against the
 // same quads drawn straight, alternately in each iteration.
 static void BM_GpuFrameAgainstDirectSdl(benchmark::State& state) {
-    GpuWindow window;
-    NodeScene scene(window);
-    Direct direct(window.stage.renderer(), scene);
-    auto& gpu = *window.root->_gpu;
-    SDL_Renderer* r = window.stage.renderer();
+    Bench b;
     // Text pictures made, caches warm.
-    SDL_RenderClear(r);
-    gpu.render();
-    direct.frame();
-    window.finish();
+    b.gpuFrame();
+    b.direct.frame();
+    b.window.finish();
     Timing through, straight;
-    direct.resetCalls();
+    b.direct.resetCalls();
     for (auto _ : state) {
-        through.frame(window, [&] {
-            SDL_RenderClear(r);
-            gpu.render();
-        });
-        straight.frame(window, [&] { direct.frame(); });
+        through.frame(b.window, [&] { b.gpuFrame(); });
+        straight.frame(b.window, [&] { b.direct.frame(); });
     }
     report(state, through, straight);
-    const double n = double(state.iterations());
-    state.counters["draw_calls"] = gpu.drawCalls();
-    state.counters["direct_calls"] = direct.drawCalls() / n;
-    state.counters["quads"] = gpu.quads();
+    state.counters["draw_calls"] = b.gpu.drawCalls();
+    state.counters["direct_calls"] = b.direct.drawCalls() / double(state.iterations());
+    state.counters["quads"] = b.gpu.quads();
 }
 BENCHMARK(BM_GpuFrameAgainstDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Every piece moves each frame: 499 node writes through the adapters and the
 // bridge, then the frame, against the moved quads drawn straight.
 static void BM_GpuMovingFrameAgainstDirectSdl(benchmark::State& state) {
-    GpuWindow window;
-    NodeScene scene(window);
-    Direct direct(window.stage.renderer(), scene);
-    auto& gpu = *window.root->_gpu;
-    SDL_Renderer* r = window.stage.renderer();
+    Bench b;
     Timing through, straight;
     double shift = 0;
     for (auto _ : state) {
         shift = shift > 20 ? 0 : shift + 1;
-        through.frame(window, [&] {
-            for (size_t i = 1; i < scene.nodes.size(); ++i) scene.nodes[i]->set_x(scene.pictures[i].x + shift);
-            SDL_RenderClear(r);
-            gpu.render();
+        through.frame(b.window, [&] {
+            for (size_t i = 1; i < b.scene.nodes.size(); ++i) b.scene.nodes[i]->set_x(b.scene.pictures[i].x + shift);
+            b.gpuFrame();
         });
-        straight.frame(window, [&] { direct.frame(shift); });
+        straight.frame(b.window, [&] { b.direct.frame(shift); });
     }
     report(state, through, straight);
-    state.counters["draw_calls"] = gpu.drawCalls();
+    state.counters["draw_calls"] = b.gpu.drawCalls();
 }
 BENCHMARK(BM_GpuMovingFrameAgainstDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -54,6 +54,17 @@ inline ::testing::AssertionResult near(uint32_t got, uint32_t want, int toleranc
     return ::testing::AssertionSuccess();
 }
 
+// A pixel a test expects: where, which colour, how near.
+struct Probe {
+    int x, y;
+    uint32_t argb;
+    int tolerance = 0;
+};
+
+inline void expectPixels(const Shot& shot, std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) EXPECT_TRUE(near(shot.at(p.x, p.y), p.argb, p.tolerance)) << "at " << p.x << ", " << p.y;
+}
+
 // A small atlas: an opaque red square, a half-transparent blue square and
 // an opaque green bar, with gaps between them.
 inline core::types::Ref<platform::BitmapData> testAtlas(int size = 64) {

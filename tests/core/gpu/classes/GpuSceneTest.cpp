@@ -101,15 +101,16 @@ TEST_F(GpuSceneTest, AtlasRegionsAndAlpha) {
     faded->set_alpha(0.5);
     picture(faded, RED, 70, 10);
     const support::Shot s = shot();
-    EXPECT_TRUE(near(s.at(15, 15), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(s.at(10, 10), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(s.at(25, 25), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(s.at(26, 26), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(s.at(9, 9), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(s.at(45, 15), 0xFF7F7FFFu));
-    EXPECT_TRUE(near(s.at(75, 15), 0xFFFF7F7Fu));
-    // The atlas gap next to a region is not drawn.
-    EXPECT_TRUE(near(s.at(57, 15), 0xFFFFFFFFu, 0));
+    support::expectPixels(s, {
+        {15, 15, 0xFFFF0000u, 0},
+        {10, 10, 0xFFFF0000u, 0},
+        {25, 25, 0xFFFF0000u, 0},
+        {26, 26, 0xFFFFFFFFu, 0},
+        {9, 9, 0xFFFFFFFFu, 0},
+        {45, 15, 0xFF7F7FFFu, 3},
+        {75, 15, 0xFFFF7F7Fu, 3},
+        {57, 15, 0xFFFFFFFFu, 0},  // the atlas gap next to a region is not drawn
+    });
 }
 
 TEST_F(GpuSceneTest, RotationAndScale) {
@@ -121,13 +122,15 @@ TEST_F(GpuSceneTest, RotationAndScale) {
     auto tilted = picture(scene, RED, 160, 140);
     tilted->set_rotation(45);
     const support::Shot s = shot();
-    EXPECT_TRUE(near(s.at(95, 110), 0xFF00FF00u, 0));
-    EXPECT_TRUE(near(s.at(101, 110), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(s.at(89, 110), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(s.at(41, 131), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(s.at(43, 133), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(s.at(160, 151), 0xFFFF0000u, 0));  // the turned square's centre
-    EXPECT_TRUE(near(s.at(170, 142), 0xFFFFFFFFu, 0));  // beside its top corner
+    support::expectPixels(s, {
+        {95, 110, 0xFF00FF00u, 0},
+        {101, 110, 0xFFFFFFFFu, 0},
+        {89, 110, 0xFFFFFFFFu, 0},
+        {41, 131, 0xFFFF0000u, 0},
+        {43, 133, 0xFFFFFFFFu, 0},
+        {160, 151, 0xFFFF0000u, 0},  // the turned square's centre
+        {170, 142, 0xFFFFFFFFu, 0},  // beside its top corner
+    });
 }
 
 TEST_F(GpuSceneTest, AMaskClipsTheContainer) {
