@@ -1,0 +1,110 @@
+#include "platform/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/types/Numbers.h"
+#include "platform/DisplayContainer.h"
+
+namespace platform {
+
+using core::types::Numbers;
+
+void DisplayObject::Box::add(const Box& b) {
+    if (b.empty()) return;
+    if (empty()) {
+        *this = b;
+        return;
+    }
+    x0 = std::min(x0, b.x0);
+    y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1);
+    y1 = std::max(y1, b.y1);
+}
+
+DisplayObject::Box DisplayObject::Box::intersect(const Box& b) const {
+    Box r{std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+    return r.empty() ? Box{} : r;
+}
+
+bool DisplayObject::Box::meets(const Box& b) const {
+    return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
+}
+
+DisplayObject::DisplayObject(Kind kind, int id, core::types::Ref<DisplayJournal> journal)
+    : kind_(kind), id_(id), journal_(std::move(journal)) {}
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::note(const std::string& line) const {
+    if (journal_) journal_->add(label() + " " + line);
+}
+
+void DisplayObject::changed() {
+    render_.dirty |= RenderState::SELF;
+    changedBelow();
+}
+
+void DisplayObject::changedBelow() {
+    // Every marked object has all its ancestors marked, so the walk stops
+    // at the first ancestor that already was.
+    for (DisplayObject* p = parent_; p; p = p->parent_) {
+        bool was = p->render_.dirty != 0;
+        p->render_.dirty |= RenderState::BELOW;
+        if (was) break;
+    }
+}
+
+void DisplayObject::setNumber(double& field, double v, const char* name) {
+    if (recording()) note(std::string(name) + " " + Numbers::toText(v));
+    if (!std::isfinite(v) || field == v) return;
+    field = v;
+    changed();
+}
+
+void DisplayObject::setX(double v) { setNumber(x_, v, "x"); }
+void DisplayObject::setY(double v) { setNumber(y_, v, "y"); }
+void DisplayObject::setScaleX(double v) { setNumber(scale_x_, v, "scaleX"); }
+void DisplayObject::setScaleY(double v) { setNumber(scale_y_, v, "scaleY"); }
+void DisplayObject::setRotation(double degrees) { setNumber(rotation_, degrees, "rotation"); }
+void DisplayObject::setAlpha(double v) { setNumber(alpha_, v, "alpha"); }
+
+void DisplayObject::setVisible(bool v) {
+    note(v ? "visible true" : "visible false");
+    if (visible_ == v) return;
+    visible_ = v;
+    changed();
+}
+
+void DisplayObject::setBlendMode(const std::string& name) {
+    note("blend " + name);
+    BlendMode mode = blendModeFromName(name);
+    if (mode == blend_) return;
+    blend_ = mode;
+    blend_name_ = platform::blendModeName(mode);
+    changed();
+}
+
+void DisplayObject::setMask(const core::types::Rectangle& box) {
+    if (recording())
+        note("mask " + Numbers::toText(box.x) + " " + Numbers::toText(box.y) + " " + Numbers::toText(box.width) +
+             " " + Numbers::toText(box.height));
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) || !std::isfinite(box.height))
+        return;
+    double x0 = std::min(box.x, box.x + box.width), x1 = std::max(box.x, box.x + box.width);
+    double y0 = std::min(box.y, box.y + box.height), y1 = std::max(box.y, box.y + box.height);
+    if (has_mask_ && mask_.x == x0 && mask_.y == y0 && mask_.width == x1 - x0 && mask_.height == y1 - y0) return;
+    has_mask_ = true;
+    mask_.setRectangle(x0, y0, x1 - x0, y1 - y0);
+    changed();
+}
+
+void DisplayObject::clearMask() {
+    note("unmask");
+    if (!has_mask_) return;
+    has_mask_ = false;
+    mask_.setRectangle(0, 0, 0, 0);
+    changed();
+}
+
+}  // namespace platform

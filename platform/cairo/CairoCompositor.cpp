@@ -1,0 +1,645 @@
+#include "platform/cairo/CairoCompositor.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <cmath>
+#include <memory>
+
+#include "core/utils/Trace.h"
+#include "platform/DisplayBitmap.h"
+#include "platform/DisplayContainer.h"
+#include "platform/DisplayText.h"
+#include "platform/TextService.h"
+
+namespace platform::cairo {
+
+namespace {
+
+using Box = DisplayObject::Box;
+constexpr unsigned SELF = DisplayObject::RenderState::SELF;
+constexpr unsigned BELOW = DisplayObject::RenderState::BELOW;
+// More damage rectangles than this are merged into their bounding box.
+constexpr size_t MAX_DAMAGE_RECTS = 16;
+// Scaled copies of one picture may take this many times its own size (and
+// at least MIN_COPY_BUDGET bytes); copies unused for COPY_IDLE_FRAMES
+// frames are dropped when another is made.
+constexpr size_t COPY_BUDGET_FACTOR = 4;
+constexpr size_t MIN_COPY_BUDGET = size_t(8) << 20;
+constexpr uint64_t COPY_IDLE_FRAMES = 600;
+// Regions whose opacity is remembered per picture.
+constexpr size_t MAX_OPACITY_ENTRIES = 4096;
+// A text picture made at one scale serves up to this much off it.
+constexpr double TEXT_SCALE_SLACK = 0.01;
+
+double clamp01(double v) { return v > 1 ? 1 : (v > 0 ? v : 0); }
+
+cairo_matrix_t localMatrix(const DisplayObject& o) {
+    double c = 1, s = 0, r = o.rotation();
+    if (r != 0) {
+        // Quarter turns exactly, so that turned pictures stay on whole pixels.
+        double q = r / 90;
+        if (q == std::floor(q) && std::fabs(q) < 1e9) {
+            static const double cs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+            int k = int(((long long)q % 4 + 4) % 4);
+            c = cs[k][0];
+            s = cs[k][1];
+        } else {
+            double t = r * M_PI / 180;
+            c = std::cos(t);
+            s = std::sin(t);
+        }
+    }
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, c * o.scaleX(), s * o.scaleX(), -s * o.scaleY(), c * o.scaleY(), o.x(), o.y());
+    return m;
+}
+
+cairo_matrix_t deviceMatrix(const DisplayObject& o, const cairo_matrix_t& parent) {
+    cairo_matrix_t local = localMatrix(o), out;
+    cairo_matrix_multiply(&out, &local, &parent);
+    return out;
+}
+
+Box boxOf(double x, double y, double w, double h, const cairo_matrix_t& m) {
+    if (!(w > 0 && h > 0)) return {};
+    double xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+    Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (int i = 0; i < 4; ++i) {
+        double px = xs[i], py = ys[i];
+        cairo_matrix_transform_point(&m, &px, &py);
+        b.x0 = std::min(b.x0, px);
+        b.y0 = std::min(b.y0, py);
+        b.x1 = std::max(b.x1, px);
+        b.y1 = std::max(b.y1, py);
+    }
+    return b.empty() ? Box{} : b;
+}
+
+// The size a leaf shows, in its own units.
+void leafSize(const DisplayObject& o, double& w, double& h) {
+    w = h = 0;
+    if (o.kind() == DisplayObject::Kind::Bitmap) {
+        auto r = static_cast<const DisplayBitmap&>(o).sourceRect();
+        w = r.width;
+        h = r.height;
+    } else if (o.kind() == DisplayObject::Kind::Text) {
+        auto& t = static_cast<const DisplayText&>(o);
+        if (!t.text().empty()) {
+            w = t.width();
+            h = t.height();
+        }
+    }
+}
+
+cairo_operator_t operatorOf(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Add: return CAIRO_OPERATOR_ADD;
+        case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
+        case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+        case BlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+        case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::Hardlight: return CAIRO_OPERATOR_HARD_LIGHT;
+        case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
+        case BlendMode::Alpha: return CAIRO_OPERATOR_DEST_IN;
+        // Cairo has no subtracting or inverting operator.
+        default: return CAIRO_OPERATOR_OVER;
+    }
+}
+
+// The cairo surfaces made from one picture: a view of its pixels, views of
+// regions, and scaled copies; and which regions are opaque.
+class SurfaceCache : public BitmapData::Cache {
+public:
+    // Region x, y, width, height, then the size drawn and the smoothing
+    // (views: the region's size and no smoothing).
+    using Key = std::array<int, 7>;
+    struct Entry {
+        cairo_surface_t* surface;
+        uint64_t used;
+    };
+
+    ~SurfaceCache() override { drop(); }
+
+    void drop() {
+        for (auto& [key, e] : entries) cairo_surface_destroy(e.surface);
+        entries.clear();
+        opacity.clear();
+        if (whole) cairo_surface_destroy(whole);
+        whole = nullptr;
+    }
+
+    uint32_t version = 0;
+    cairo_surface_t* whole = nullptr;
+    std::map<Key, Entry> entries;
+    std::map<std::array<int, 4>, bool> opacity;
+};
+
+cairo_surface_t* viewOf(const BitmapData& img, int sx, int sy, int sw, int sh) {
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.pixels()));
+    data += size_t(sy) * img.stride() + size_t(sx) * 4;
+    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, sw, sh, img.stride());
+}
+
+SurfaceCache& cacheOf(const BitmapData& img) {
+    auto* c = dynamic_cast<SurfaceCache*>(img.cache());
+    if (!c) {
+        auto made = std::make_unique<SurfaceCache>();
+        c = made.get();
+        img.setCache(std::move(made));
+        c->version = img.version() + 1;
+    }
+    if (c->version != img.version()) {
+        c->drop();
+        c->version = img.version();
+        c->whole = viewOf(img, 0, 0, img.width(), img.height());
+    }
+    return *c;
+}
+
+// A surface showing the region (sx, sy, sw, sh) of the picture at w x h
+// pixels: the picture itself, a view of the region, or a scaled copy.
+cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int sh, int w, int h, bool smooth,
+                            uint64_t frame, int& copies) {
+    SurfaceCache& c = cacheOf(img);
+    bool wholeRegion = sx == 0 && sy == 0 && sw == img.width() && sh == img.height();
+    if (wholeRegion && w == sw && h == sh) return c.whole;
+    bool view = w == sw && h == sh;
+    SurfaceCache::Key key{sx, sy, sw, sh, w, h, !view && smooth};
+    auto found = c.entries.find(key);
+    if (found != c.entries.end()) {
+        found->second.used = frame;
+        return found->second.surface;
+    }
+    cairo_surface_t* s = nullptr;
+    if (view) {
+        s = viewOf(img, sx, sy, sw, sh);
+    } else {
+        cairo_surface_t* region = wholeRegion ? cairo_surface_reference(c.whole) : viewOf(img, sx, sy, sw, sh);
+        s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, double(w) / sw, double(h) / sh);
+        cairo_set_source_surface(cr, region, 0, 0);
+        cairo_pattern_t* p = cairo_get_source(cr);
+        cairo_pattern_set_filter(p, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(region);
+        ++copies;
+    }
+    // Copies not used for a while go; beyond the budget the least recently
+    // used go first.
+    size_t budget = std::max(COPY_BUDGET_FACTOR * size_t(img.stride()) * img.height(), MIN_COPY_BUDGET);
+    size_t bytes = size_t(w) * h * 4;
+    for (const auto& [k, e] : c.entries) bytes += size_t(k[4]) * k[5] * 4;
+    while (!c.entries.empty()) {
+        auto oldest = std::min_element(c.entries.begin(), c.entries.end(),
+                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        if (bytes <= budget && oldest->second.used + COPY_IDLE_FRAMES >= frame) break;
+        bytes -= size_t(oldest->first[4]) * oldest->first[5] * 4;
+        cairo_surface_destroy(oldest->second.surface);
+        c.entries.erase(oldest);
+    }
+    c.entries[key] = {s, frame};
+    return s;
+}
+
+// Whether every pixel of the region is opaque; found once per picture
+// version and region.
+bool opaqueRegion(const BitmapData& img, int sx, int sy, int sw, int sh) {
+    SurfaceCache& c = cacheOf(img);
+    std::array<int, 4> key{sx, sy, sw, sh};
+    auto found = c.opacity.find(key);
+    if (found != c.opacity.end()) return found->second;
+    bool opaque = true;
+    for (int y = sy; y < sy + sh && opaque; ++y) {
+        const uint32_t* row = img.pixels() + size_t(y) * img.width();
+        for (int x = sx; x < sx + sw; ++x)
+            if (row[x] < 0xFF000000u) {
+                opaque = false;
+                break;
+            }
+    }
+    if (c.opacity.size() >= MAX_OPACITY_ENTRIES) c.opacity.clear();
+    c.opacity[key] = opaque;
+    return opaque;
+}
+
+// The part of a picture that is not fully transparent, as a region;
+// empty for a blank picture.
+void inkOf(const BitmapData& img, int& x0, int& y0, int& w, int& h) {
+    int minX = img.width(), minY = img.height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const uint32_t* row = img.pixels() + size_t(y) * img.width();
+        for (int x = 0; x < img.width(); ++x)
+            if (row[x]) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = y;
+            }
+    }
+    x0 = maxX < 0 ? 0 : minX;
+    y0 = maxX < 0 ? 0 : minY;
+    w = maxX < 0 ? 0 : maxX - minX + 1;
+    h = maxX < 0 ? 0 : maxY - minY + 1;
+}
+
+}  // namespace
+
+CairoCompositor::CairoCompositor(int width, int height) { resize(width, height); }
+
+CairoCompositor::~CairoCompositor() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+void CairoCompositor::resize(int width, int height) {
+    width = std::clamp(width, 0, BitmapData::MAX_SIDE);
+    height = std::clamp(height, 0, BitmapData::MAX_SIDE);
+    full_ = true;
+    if (surface_ && width == width_ && height == height_) return;
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    cr_ = nullptr;
+    surface_ = nullptr;
+    width_ = height_ = 0;
+    if (width == 0 || height == 0) return;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        TRACE("no drawing surface of ", width, " x ", height);
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        return;
+    }
+    cr_ = cairo_create(surface_);
+    width_ = width;
+    height_ = height;
+}
+
+void CairoCompositor::setBackground(uint32_t argb) {
+    if (argb == background_) return;
+    background_ = argb;
+    full_ = true;
+}
+
+const uint32_t* CairoCompositor::pixels() const {
+    if (!surface_) return nullptr;
+    cairo_surface_flush(surface_);
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_));
+}
+
+int CairoCompositor::stride() const { return surface_ ? cairo_image_surface_get_stride(surface_) : 0; }
+
+uint32_t CairoCompositor::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint32_t* row = pixels() + size_t(y) * (stride() / 4);
+    return BitmapData::unpremultiply(row[x]);
+}
+
+bool CairoCompositor::writePng(const std::string& path) const {
+    if (!surface_) return false;
+    cairo_surface_flush(surface_);
+    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+// ---- What changed -------------------------------------------------------
+
+namespace {
+
+void clearMarks(DisplayObject& o) {
+    if (o.kind() != DisplayObject::Kind::Container) return;
+    for (auto& c : static_cast<DisplayContainer&>(o).children()) {
+        auto& rs = c->renderState();
+        if (!rs.dirty) continue;  // nothing below an unmarked object is marked
+        rs.dirty = 0;
+        rs.uncovered = {};
+        clearMarks(*c);
+    }
+}
+
+}  // namespace
+
+// Recomputes the boxes of the whole subtree and clears its marks.
+void CairoCompositor::measure(DisplayObject& o, const cairo_matrix_t& parent) {
+    auto& rs = o.renderState();
+    rs.dirty = 0;
+    rs.uncovered = {};
+    if (!o.visible()) {
+        rs.box = {};
+        clearMarks(o);
+        return;
+    }
+    cairo_matrix_t m = deviceMatrix(o, parent);
+    Box b;
+    if (o.kind() == DisplayObject::Kind::Container) {
+        for (auto& c : static_cast<DisplayContainer&>(o).children()) {
+            measure(*c, m);
+            b.add(c->renderState().box);
+        }
+    } else {
+        double w, h;
+        leafSize(o, w, h);
+        b = boxOf(0, 0, w, h, m);
+    }
+    if (o.hasMask()) b = b.intersect(boxOf(o.mask().x, o.mask().y, o.mask().width, o.mask().height, m));
+    rs.box = b;
+}
+
+// Walks the marked part of the tree, gathering what changed.
+void CairoCompositor::update(DisplayObject& o, const cairo_matrix_t& parent) {
+    auto& rs = o.renderState();
+    if (rs.dirty & SELF) {
+        Box old = rs.box;
+        measure(o, parent);
+        addDamage(old);
+        addDamage(rs.box);
+        return;
+    }
+    if (!(rs.dirty & BELOW)) return;
+    rs.dirty = 0;
+    addDamage(rs.uncovered);
+    rs.uncovered = {};
+    if (!o.visible() || o.kind() != DisplayObject::Kind::Container) {
+        clearMarks(o);
+        return;
+    }
+    cairo_matrix_t m = deviceMatrix(o, parent);
+    Box b;
+    for (auto& c : static_cast<DisplayContainer&>(o).children()) {
+        update(*c, m);
+        b.add(c->renderState().box);
+    }
+    if (o.hasMask()) b = b.intersect(boxOf(o.mask().x, o.mask().y, o.mask().width, o.mask().height, m));
+    rs.box = b;
+}
+
+void CairoCompositor::addDamage(const Box& box) {
+    if (box.empty()) return;
+    // Whole pixels, one more on each side for the edges' smoothing.
+    double x0 = std::max(std::floor(box.x0) - 1, 0.0), y0 = std::max(std::floor(box.y0) - 1, 0.0);
+    double x1 = std::min(std::ceil(box.x1) + 1, double(width_)), y1 = std::min(std::ceil(box.y1) + 1, double(height_));
+    if (!(x1 > x0 && y1 > y0)) return;
+    Rect r{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    auto touches = [](const Rect& a, const Rect& b) {
+        return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+    };
+    auto unite = [](const Rect& a, const Rect& b) {
+        int ux0 = std::min(a.x, b.x), uy0 = std::min(a.y, b.y);
+        int ux1 = std::max(a.x + a.width, b.x + b.width), uy1 = std::max(a.y + a.height, b.y + b.height);
+        return Rect{ux0, uy0, ux1 - ux0, uy1 - uy0};
+    };
+    for (size_t i = 0; i < damage_.size();) {
+        if (touches(damage_[i], r)) {
+            r = unite(r, damage_[i]);
+            damage_.erase(damage_.begin() + i);
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    damage_.push_back(r);
+    if (damage_.size() > MAX_DAMAGE_RECTS) {
+        Rect all = damage_[0];
+        for (const auto& d : damage_) all = unite(all, d);
+        damage_.assign(1, all);
+    }
+}
+
+bool CairoCompositor::damaged(const Box& box) const {
+    for (const auto& d : damage_)
+        if (box.meets(Box{double(d.x), double(d.y), double(d.x + d.width), double(d.y + d.height)})) return true;
+    return false;
+}
+
+const std::vector<CairoCompositor::Rect>& CairoCompositor::compose(DisplayObject& root) {
+    damage_.clear();
+    if (!surface_) return damage_;
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    if (full_) {
+        measure(root, identity);
+        damage_.push_back({0, 0, width_, height_});
+        full_ = false;
+    } else {
+        update(root, identity);
+    }
+    if (damage_.empty()) return damage_;
+
+    ++frame_;
+    ++stats_.frames;
+    stats_.painted = 0;
+    cairo_t* cr = cr_;
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    bool whole = damage_.size() == 1 && damage_[0].width == width_ && damage_[0].height == height_;
+    if (!whole) {
+        for (const auto& d : damage_) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+        cairo_clip(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    uint32_t bg = BitmapData::premultiply(background_);
+    cairo_set_source_rgba(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0,
+                          (bg >> 24) / 255.0);
+    cairo_paint(cr);
+    paint(root, identity, 1, CAIRO_OPERATOR_OVER);
+    cairo_restore(cr);
+    cairo_surface_flush(surface_);
+    return damage_;
+}
+
+// ---- Drawing ------------------------------------------------------------
+
+void CairoCompositor::clipMask(const DisplayObject& o, const cairo_matrix_t& m) {
+    cairo_t* cr = cr_;
+    cairo_set_matrix(cr, &m);
+    cairo_rectangle(cr, o.mask().x, o.mask().y, o.mask().width, o.mask().height);
+    cairo_identity_matrix(cr);
+    cairo_clip(cr);
+}
+
+void CairoCompositor::paint(DisplayObject& o, const cairo_matrix_t& parent, double alpha, cairo_operator_t op) {
+    if (!o.visible() || !damaged(o.renderState().box)) return;
+    double a = alpha * clamp01(o.alpha());
+    if (a <= 0) return;
+    if (o.blendMode() != BlendMode::Normal) op = operatorOf(o.blendMode());
+    cairo_matrix_t m = deviceMatrix(o, parent);
+    switch (o.kind()) {
+        case DisplayObject::Kind::Container: paintContainer(static_cast<DisplayContainer&>(o), m, a, op); break;
+        case DisplayObject::Kind::Bitmap: paintBitmap(static_cast<DisplayBitmap&>(o), m, a, op); break;
+        case DisplayObject::Kind::Text: paintText(static_cast<DisplayText&>(o), m, a, op); break;
+    }
+}
+
+void CairoCompositor::paintContainer(DisplayContainer& c, const cairo_matrix_t& m, double alpha,
+                                     cairo_operator_t op) {
+    // The children that draw something in the damaged part.
+    DisplayObject* shown[2] = {nullptr, nullptr};
+    int count = 0;
+    for (auto& child : c.children()) {
+        if (!child->visible() || child->alpha() <= 0 || !damaged(child->renderState().box)) continue;
+        shown[count] = child.get();
+        if (++count == 2) break;  // two or more: all that matters
+    }
+    if (count == 0) return;
+    cairo_t* cr = cr_;
+    bool layer = c.blendMode() == BlendMode::Layer;
+    bool masked = c.hasMask();
+    if (masked) {
+        cairo_save(cr);
+        clipMask(c, m);
+    }
+    if (count == 1 && !layer && shown[0]->blendMode() == BlendMode::Normal) {
+        // One child alone: its pixels take the container's alpha and mode
+        // directly, without a layer of their own.
+        paint(*shown[0], m, alpha, op);
+    } else if (!layer && alpha >= 1 && op == CAIRO_OPERATOR_OVER) {
+        for (auto& child : c.children()) paint(*child, m, 1, CAIRO_OPERATOR_OVER);
+    } else {
+        const Box& b = c.renderState().box;
+        cairo_save(cr);
+        cairo_rectangle(cr, std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1) - std::floor(b.x0),
+                        std::ceil(b.y1) - std::floor(b.y0));
+        cairo_clip(cr);
+        cairo_push_group(cr);
+        for (auto& child : c.children()) paint(*child, m, 1, CAIRO_OPERATOR_OVER);
+        cairo_pop_group_to_source(cr);
+        cairo_set_operator(cr, op);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+    if (masked) cairo_restore(cr);
+}
+
+void CairoCompositor::paintBitmap(DisplayBitmap& b, const cairo_matrix_t& m, double alpha, cairo_operator_t op) {
+    const auto& data = b.bitmapData();
+    auto r = b.sourceRect();
+    if (!data || r.width <= 0 || r.height <= 0) return;
+    if (b.hasMask()) {
+        cairo_save(cr_);
+        clipMask(b, m);
+    }
+    drawImage(*data, r.x, r.y, r.width, r.height, r.width, r.height, m, alpha, op, b.smoothing());
+    if (b.hasMask()) cairo_restore(cr_);
+}
+
+void CairoCompositor::paintText(DisplayText& t, const cairo_matrix_t& m, double alpha, cairo_operator_t op) {
+    TextService* service = TextService::current();
+    if (!service || t.text().empty() || !(t.width() > 0 && t.height() > 0)) return;
+    // Glyphs rasterised at the size they take on screen.
+    double scale = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    auto& raster = t.raster();
+    if (raster.version != t.version() || std::fabs(raster.scale - scale) > TEXT_SCALE_SLACK * scale) {
+        raster.image = service->render(t.layout(), t.format(), t.width(), t.height(), scale);
+        raster.scale = scale;
+        raster.version = t.version();
+        raster.inkX = raster.inkY = raster.inkWidth = raster.inkHeight = 0;
+        if (raster.image) inkOf(*raster.image, raster.inkX, raster.inkY, raster.inkWidth, raster.inkHeight);
+        ++stats_.textRasters;
+    }
+    if (!raster.image || raster.inkWidth <= 0 || raster.inkHeight <= 0) return;
+    if (t.hasMask()) {
+        cairo_save(cr_);
+        clipMask(t, m);
+    }
+    // Only the inked part of the box is drawn.
+    double k = 1 / raster.scale;
+    cairo_matrix_t at, shift;
+    cairo_matrix_init_translate(&shift, raster.inkX * k, raster.inkY * k);
+    cairo_matrix_multiply(&at, &shift, &m);
+    drawImage(*raster.image, raster.inkX, raster.inkY, raster.inkWidth, raster.inkHeight, raster.inkWidth * k,
+              raster.inkHeight * k, at, alpha, op, true);
+    if (t.hasMask()) cairo_restore(cr_);
+}
+
+// Draws the region (sx, sy, sw, sh) of the picture as a box of lw x lh
+// units placed by m.
+void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, int sh, double lw, double lh,
+                                const cairo_matrix_t& m, double alpha, cairo_operator_t op, bool smooth) {
+    cairo_t* cr = cr_;
+    ++stats_.painted;
+    // Operators that act outside the source are kept to the picture's box.
+    bool unbounded = op == CAIRO_OPERATOR_DEST_IN;
+    cairo_matrix_t pm;
+    cairo_surface_t* src;
+    cairo_filter_t filter = CAIRO_FILTER_NEAREST;
+    if (std::fabs(m.xy) < 1e-9 && std::fabs(m.yx) < 1e-9) {
+        // Not turned: whole pixels on screen, drawn from a copy at that size.
+        double ax = m.x0, bx = m.x0 + m.xx * lw, ay = m.y0, by = m.y0 + m.yy * lh;
+        long x0 = std::lround(std::min(ax, bx)), x1 = std::lround(std::max(ax, bx));
+        long y0 = std::lround(std::min(ay, by)), y1 = std::lround(std::max(ay, by));
+        if (x1 <= x0 || y1 <= y0 || x1 - x0 > BitmapData::MAX_SIDE || y1 - y0 > BitmapData::MAX_SIDE) return;
+        int w = int(x1 - x0), h = int(y1 - y0);
+        int ox = 0, oy = 0;
+        // An opaque picture at full alpha is copied rather than blended: the
+        // same pixels, far less work.
+        if (op == CAIRO_OPERATOR_OVER && alpha >= 1 && opaqueRegion(img, sx, sy, sw, sh)) op = CAIRO_OPERATOR_SOURCE;
+        if (w == sw && h == sh) {
+            src = surfaceFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,
+                             stats_.scaledCopies);
+            ox = sx;
+            oy = sy;
+        } else {
+            src = surfaceFor(img, sx, sy, sw, sh, w, h, smooth, frame_, stats_.scaledCopies);
+        }
+        bool fx = m.xx < 0, fy = m.yy < 0;
+        cairo_matrix_init(&pm, fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(ox + x1) : double(ox - x0),
+                          fy ? double(oy + y1) : double(oy - y0));
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
+        cairo_pattern_set_matrix(p, &pm);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+        cairo_set_source(cr, p);
+        cairo_pattern_destroy(p);
+        cairo_set_operator(cr, op);
+        cairo_rectangle(cr, double(x0), double(y0), double(w), double(h));
+        if (alpha >= 1 && !unbounded) {
+            cairo_fill(cr);
+        } else {
+            cairo_save(cr);
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+        }
+        return;
+    }
+    // Turned: drawn through the transform, from a copy scaled to the size
+    // it takes on screen when that differs much from the picture's.
+    double fx = std::hypot(m.xx, m.yx) * lw / sw, fy = std::hypot(m.xy, m.yy) * lh / sh;
+    int w = sw, h = sh;
+    if (smooth && (std::fabs(fx - 1) > 0.02 || std::fabs(fy - 1) > 0.02)) {
+        w = int(std::clamp(std::lround(sw * fx), 1L, long(BitmapData::MAX_SIDE)));
+        h = int(std::clamp(std::lround(sh * fy), 1L, long(BitmapData::MAX_SIDE)));
+    }
+    src = surfaceFor(img, sx, sy, sw, sh, w, h, smooth, frame_, stats_.scaledCopies);
+    if (smooth) filter = CAIRO_FILTER_BILINEAR;
+    pm = m;
+    if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) return;
+    cairo_matrix_t toSource;
+    cairo_matrix_init_scale(&toSource, w / lw, h / lh);
+    cairo_matrix_multiply(&pm, &pm, &toSource);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
+    cairo_pattern_set_matrix(p, &pm);
+    cairo_pattern_set_filter(p, filter);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+    cairo_set_operator(cr, op);
+    cairo_set_matrix(cr, &m);
+    cairo_rectangle(cr, 0, 0, lw, lh);
+    cairo_identity_matrix(cr);
+    if (alpha >= 1 && !unbounded) {
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+}
+
+}  // namespace platform::cairo

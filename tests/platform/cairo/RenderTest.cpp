@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "platform/headless/RecordingDisplayList.h"
+#include "platform/sdl/TtfTextService.h"
+
+using core::types::make;
+using core::types::Ref;
+using namespace platform;
+using platform::cairo::CairoCompositor;
+using platform::headless::RecordingDisplayList;
+
+namespace {
+
+// A small atlas: an opaque red square, a half-transparent blue square and
+// an opaque green bar, with gaps between them.
+Ref<BitmapData> makeAtlas() {
+    auto a = make<BitmapData>(64, 64);
+    a->fillRect(0, 0, 16, 16, 0xFFFF0000u);
+    a->fillRect(20, 0, 16, 16, 0x800000FFu);
+    a->fillRect(0, 20, 20, 10, 0xFF00FF00u);
+    return a;
+}
+
+struct Region {
+    int x, y, w, h;
+};
+constexpr Region RED{0, 0, 16, 16}, BLUE{20, 0, 16, 16}, BAR{0, 20, 20, 10};
+
+::testing::AssertionResult near(uint32_t got, uint32_t want, int tolerance = 3) {
+    for (int s = 0; s < 32; s += 8)
+        if (std::abs(int((got >> s) & 0xFF) - int((want >> s) & 0xFF)) > tolerance)
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%08X is not near 0x%08X", got, want);
+            return ::testing::AssertionFailure() << text;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() : list(200, 200) {
+        list.enableRendering();
+        list.compositor()->setBackground(0xFFFFFFFFu);
+        old_text = TextService::install(&text);
+        root = list.createContainer();
+        list.stage()->addChild(root);
+    }
+    ~RenderTest() override { TextService::install(old_text); }
+
+    Ref<DisplayBitmap> sprite(const Ref<DisplayContainer>& parent, Region r, double x, double y) {
+        auto b = list.createBitmap(atlas);
+        b->setSourceRect(r.x, r.y, r.w, r.h);
+        b->setX(x);
+        b->setY(y);
+        parent->addChild(b);
+        return b;
+    }
+    Ref<DisplayBitmap> solid(const Ref<DisplayContainer>& parent, int w, int h, uint32_t argb, double x, double y) {
+        auto b = list.createBitmap(make<BitmapData>(w, h, true, argb));
+        b->setX(x);
+        b->setY(y);
+        parent->addChild(b);
+        return b;
+    }
+    // Presents and keeps the picture under the test's name.
+    void shot() {
+        list.present();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        list.writePng(std::string("render_") + info->name() + ".png");
+    }
+    uint32_t at(int x, int y) const { return list.pixel(x, y); }
+    // How many pixels of the rectangle pass the test.
+    template <class F>
+    int count(int x0, int y0, int x1, int y1, F f) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += f(at(x, y));
+        return n;
+    }
+
+    sdl::TtfTextService text;
+    TextService* old_text = nullptr;
+    RecordingDisplayList list;
+    Ref<BitmapData> atlas = makeAtlas();
+    Ref<DisplayContainer> root;
+};
+
+}  // namespace
+
+// Atlas regions drawn without copying: opaque, half-transparent, and under
+// a half-transparent container, whose overlapping children blend as one
+// layer (the lower one does not show through the upper one).
+TEST_F(RenderTest, AtlasRegionsAndAlpha) {
+    sprite(root, RED, 10, 10);
+    sprite(root, BLUE, 40, 10);
+    auto faded = list.createContainer();
+    faded->setAlpha(0.5);
+    root->addChild(faded);
+    sprite(faded, RED, 70, 10);
+    auto layer = list.createContainer();
+    layer->setAlpha(0.5);
+    layer->setX(100);
+    layer->setY(10);
+    root->addChild(layer);
+    sprite(layer, RED, 0, 0);
+    solid(layer, 16, 16, 0xFF00FF00u, 8, 0);
+    shot();
+
+    EXPECT_TRUE(near(at(15, 15), 0xFFFF0000u, 0));
+    EXPECT_TRUE(near(at(10, 10), 0xFFFF0000u, 0));
+    EXPECT_TRUE(near(at(25, 25), 0xFFFF0000u, 0));
+    EXPECT_TRUE(near(at(26, 26), 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(near(at(9, 9), 0xFFFFFFFFu, 0));
+    // The atlas gap next to the region is not drawn.
+    EXPECT_TRUE(near(at(27, 15), 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(near(at(45, 15), 0xFF7F7FFFu));
+    EXPECT_TRUE(near(at(75, 15), 0xFFFF7F7Fu));
+    EXPECT_TRUE(near(at(102, 15), 0xFFFF7F7Fu));  // red alone
+    EXPECT_TRUE(near(at(112, 15), 0xFF7FFF7Fu));  // green over red, one layer
+    EXPECT_TRUE(near(at(122, 15), 0xFF7FFF7Fu));
+}
+
+// Turned by a quarter, scaled by two, and turned by 45 degrees.
+TEST_F(RenderTest, RotationAndScale) {
+    auto turned = sprite(root, BAR, 100, 100);
+    turned->setRotation(90);  // covers x 90..100, y 100..120
+    auto big = sprite(root, RED, 10, 100);
+    big->setScaleX(2);
+    big->setScaleY(2);  // x 10..42, y 100..132
+    auto tilted = sprite(root, RED, 160, 140);
+    tilted->setRotation(45);
+    shot();
+
+    EXPECT_TRUE(near(at(95, 110), 0xFF00FF00u, 0));
+    EXPECT_TRUE(near(at(91, 119), 0xFF00FF00u, 0));
+    EXPECT_TRUE(near(at(101, 105), 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(near(at(95, 99), 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(near(at(11, 101), 0xFFFF0000u, 0));
+    EXPECT_TRUE(near(at(41, 131), 0xFFFF0000u, 0));
+    EXPECT_TRUE(near(at(42, 132), 0xFFFFFFFFu, 0));
+    // A diamond below its origin: the middle is red, beside the origin white.
+    EXPECT_TRUE(near(at(160, 151), 0xFFFF0000u));
+    EXPECT_TRUE(near(at(168, 143), 0xFFFFFFFFu));
+    EXPECT_TRUE(near(at(152, 143), 0xFFFFFFFFu));
+}
+
+// A mask box in the container's own space clips it, also when the
+// container is moved and scaled.
+TEST_F(RenderTest, MaskClips) {
+    auto masked = list.createContainer();
+    masked->setX(120);
+    masked->setY(10);
+    masked->setMask(core::types::Rectangle(5, 5, 20, -20));  // 5..25 x -15..5
+    root->addChild(masked);
+    solid(masked, 50, 50, 0xFF0000FFu, 0, 0);
+    auto scaled = list.createContainer();
+    scaled->setX(20);
+    scaled->setY(120);
+    scaled->setScaleX(2);
+    scaled->setScaleY(2);
+    scaled->setMask(core::types::Rectangle(0, 0, 10, 10));
+    root->addChild(scaled);
+    solid(scaled, 30, 30, 0xFF000000u, 0, 0);
+    shot();
+
+    EXPECT_TRUE(near(at(126, 11), 0xFF0000FFu, 0));
+    EXPECT_TRUE(near(at(144, 14), 0xFF0000FFu, 0));
+    EXPECT_TRUE(near(at(124, 12), 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(near(at(146, 12), 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(near(at(130, 16), 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(near(at(39, 139), 0xFF000000u, 0));
+    EXPECT_TRUE(near(at(41, 130), 0xFFFFFFFFu, 0));
+    EXPECT_TRUE(near(at(30, 141), 0xFFFFFFFFu, 0));
+
+    masked->clearMask();
+    shot();
+    EXPECT_TRUE(near(at(160, 50), 0xFF0000FFu, 0));
+}
+
+// "add" adds the colours; on a container it adds the container's picture;
+// modes cairo lacks draw as "normal".
+TEST_F(RenderTest, AddBlending) {
+    solid(root, 100, 40, 0xFF008000u, 0, 0);
+    auto added = solid(root, 20, 20, 0xFF800000u, 10, 10);
+    added->setBlendMode("add");
+    auto group = list.createContainer();
+    group->setBlendMode("add");
+    group->setX(40);
+    group->setY(10);
+    root->addChild(group);
+    solid(group, 20, 20, 0xFF000080u, 0, 0);
+    solid(group, 20, 20, 0xFF400000u, 10, 0);
+    auto sub = solid(root, 10, 10, 0xFF0000FFu, 80, 10);
+    sub->setBlendMode("subtract");
+    shot();
+
+    EXPECT_TRUE(near(at(15, 15), 0xFF808000u, 1));
+    EXPECT_TRUE(near(at(45, 15), 0xFF008080u, 1));
+    EXPECT_TRUE(near(at(55, 15), 0xFF408000u, 1));  // upper child covers the lower inside the group
+    EXPECT_TRUE(near(at(65, 15), 0xFF408000u, 1));
+    EXPECT_TRUE(near(at(85, 15), 0xFF0000FFu, 0));
+}
+
+// Red ("16711680") and white ("16777215") text, in their boxes only.
+TEST_F(RenderTest, RedAndWhiteText) {
+    solid(root, 200, 60, 0xFF000000u, 0, 100);
+    TextFormat red;
+    red.font = "Times New Roman";
+    red.size = 28;
+    red.color = TextFormat::colorFromText("16711680");
+    auto t1 = list.createTextField();
+    t1->setFormat(red);
+    t1->setWidth(180);
+    t1->setHeight(40);
+    t1->setText("Red 123");
+    t1->setX(10);
+    t1->setY(20);
+    root->addChild(t1);
+    TextFormat white = red;
+    white.font = "HelveticaNeue";
+    white.color = TextFormat::colorFromText("16777215");
+    white.align = TextAlign::Center;
+    auto t2 = list.createTextField();
+    t2->setFormat(white);
+    t2->setWidth(200);
+    t2->setHeight(40);
+    t2->setText("White");
+    t2->setY(110);
+    root->addChild(t2);
+    shot();
+
+    auto isRed = [](uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60; };
+    auto isWhite = [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; };
+    EXPECT_GT(count(10, 20, 190, 60, isRed), 150);
+    EXPECT_EQ(count(0, 60, 200, 100, isRed), 0);
+    EXPECT_GT(count(0, 110, 200, 150, isWhite), 150);
+    // Centred: as much white left of the middle as right of it, roughly.
+    int left = count(0, 110, 100, 150, isWhite), right = count(100, 110, 200, 150, isWhite);
+    EXPECT_NEAR(left, right, (left + right) / 4);
+    EXPECT_EQ(count(0, 110, 40, 150, isWhite), 0);
+
+    // The measured size is what the service lays out.
+    EXPECT_GT(t1->textWidth(), 60);
+    EXPECT_LT(t1->textWidth(), 176);
+    EXPECT_EQ(t1->textWidth(), text.measureRun(red.font, red.size, "Red 123"));
+    EXPECT_EQ(t1->textHeight(), text.metrics(red.font, red.size).height);
+}
+
+// The container's move of one child is drawn at once.
+TEST_F(RenderTest, ChildOrderAfterSetChildIndex) {
+    auto a = solid(root, 40, 40, 0xFFFF0000u, 20, 20);
+    auto b = solid(root, 40, 40, 0xFF00FF00u, 40, 40);
+    auto c = solid(root, 40, 40, 0xFF0000FFu, 60, 60);
+    shot();
+    EXPECT_TRUE(near(at(50, 50), 0xFF00FF00u, 0));
+    EXPECT_TRUE(near(at(70, 70), 0xFF0000FFu, 0));
+    root->setChildIndex(a, 2);  // B, C, A
+    shot();
+    EXPECT_TRUE(near(at(50, 50), 0xFFFF0000u, 0));
+    EXPECT_TRUE(near(at(70, 70), 0xFF0000FFu, 0));
+    EXPECT_TRUE(near(at(58, 58), 0xFFFF0000u, 0));
+    root->setChildIndex(c, 0);  // C, B, A
+    shot();
+    EXPECT_TRUE(near(at(70, 70), 0xFF00FF00u, 0));
+    EXPECT_TRUE(near(at(90, 90), 0xFF0000FFu, 0));
+}
+
+// With nothing changed nothing is drawn; a moved picture redraws its old
+// and new places only; pictures are scaled once for the screen and text is
+// rasterised once per change.
+TEST_F(RenderTest, DrawsOnlyWhatChanged) {
+    root->setScaleX(1.5);
+    root->setScaleY(1.5);
+    auto moving = sprite(root, RED, 10, 10);
+    for (int i = 0; i < 20; ++i) sprite(root, BLUE, 10 + i * 4, 80);
+    auto label = list.createTextField();
+    label->setText("Score");
+    label->setWidth(100);
+    label->setHeight(30);
+    label->setY(40);
+    root->addChild(label);
+    CairoCompositor& c = *list.compositor();
+    list.present();
+    int frames = c.stats().frames, copies = c.stats().scaledCopies, rasters = c.stats().textRasters;
+    EXPECT_EQ(copies, 2);  // one size each of the two regions
+    EXPECT_EQ(rasters, 1);
+
+    list.present();
+    EXPECT_EQ(c.stats().frames, frames);
+    EXPECT_TRUE(c.compose(*list.stage()).empty());
+
+    moving->setX(30);  // 24x24 on screen, from x 15 to x 45
+    const auto& rects = c.compose(*list.stage());
+    int area = 0;
+    for (const auto& r : rects) area += r.width * r.height;
+    EXPECT_GT(area, 0);
+    EXPECT_LE(area, 2 * 26 * 26 + 26 * 30);
+    EXPECT_EQ(c.stats().painted, 1);
+    EXPECT_EQ(c.stats().scaledCopies, copies);
+
+    label->setText("Score 10");
+    list.present();
+    EXPECT_EQ(c.stats().textRasters, rasters + 1);
+    label->setX(5);
+    list.present();
+    EXPECT_EQ(c.stats().textRasters, rasters + 1);
+}
+
+// Frame after frame of random changes, the picture drawn piece by piece
+// stays equal to one drawn whole.
+TEST_F(RenderTest, PiecewiseEqualsWhole) {
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    std::vector<Ref<DisplayContainer>> groups{root};
+    std::vector<Ref<DisplayObject>> objects;
+    for (int i = 0; i < 6; ++i) {
+        auto g = list.createContainer();
+        g->setX(pick(150));
+        g->setY(pick(150));
+        groups[pick(int(groups.size()))]->addChild(g);
+        groups.push_back(g);
+        objects.push_back(g);
+    }
+    const Region regions[] = {RED, BLUE, BAR};
+    for (int i = 0; i < 30; ++i) objects.push_back(sprite(groups[pick(7)], regions[pick(3)], pick(120), pick(120)));
+    CairoCompositor whole(200, 200);
+    whole.setBackground(0xFFFFFFFFu);
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int k = 0; k < 3; ++k) {
+            auto& o = objects[pick(int(objects.size()))];
+            switch (pick(7)) {
+                case 0: o->setX(pick(150)); break;
+                case 1: o->setRotation(pick(8) * 45); break;
+                case 2: o->setVisible(!o->visible()); break;
+                case 3: o->setAlpha(pick(3) / 2.0); break;
+                case 4: o->setScaleX(0.5 + pick(4) * 0.5); break;
+                case 5:
+                    if (o->parent()) o->parent()->setChildIndex(o, pick(o->parent()->numChildren()));
+                    break;
+                case 6:
+                    if (o->kind() != DisplayObject::Kind::Container) {
+                        auto& g = groups[pick(7)];
+                        if (pick(2)) g->addChild(o);
+                        else if (o->parent()) o->parent()->removeChild(o);
+                    }
+                    break;
+            }
+        }
+        list.present();
+        whole.invalidate();
+        whole.compose(*list.stage());
+        int differ = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) differ += !near(list.pixel(x, y), whole.pixel(x, y), 2);
+        ASSERT_EQ(differ, 0) << "frame " << frame;
+    }
+}
