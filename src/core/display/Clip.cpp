@@ -3,7 +3,12 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "config/Options.h"
 #include "core/display/IDisplayBackend.h"
+#include "core/display/clip/ClipFrame.h"
+#include "core/display/clip/Graphics.h"
+#include "core/display/clip/clip_frame/FrameItemClip.h"
+#include "core/events/MouseEvent.h"
 #include "core/utils/MathUtils.h"
 #include "core/utils/Trace.h"
 
@@ -11,6 +16,11 @@ namespace core::display {
 
 using core::events::Event;
 using core::events::EventDispatcher;
+using core::events::Listener;
+using core::events::MouseEvent;
+using core::display::clip::ClipFrame;
+using core::display::clip::Graphics;
+using core::display::clip::clip_frame::FrameItemClip;
 using core::types::make;
 using core::types::Matrix2D;
 using core::types::Point;
@@ -23,6 +33,11 @@ Clip::Clip() : eventDispatcher(make<EventDispatcher>(this)) {}
 Clip::~Clip() {
     for (const auto& c : children)
         if (c->parent == this) c->parent = nullptr;
+    // The items of the timeline hold the nodes they made, and those hold
+    // their items: the loop ends here.
+    if (frames)
+        for (const auto& f : *frames)
+            for (const auto& item : f->items) item->clip = nullptr;
     // A root that goes while parts of its tree are still held elsewhere:
     // nothing below may keep pointing at it.
     if (root == this) {
@@ -162,6 +177,8 @@ void Clip::removeChildAt(int index) {
 
     children.erase(children.begin() + index);
     const uint32_t link = ++child->___link_seq;
+    // The item that made it forgets it (the node keeps its item).
+    if (child->___frame_item && child->___frame_item->clip == child) child->___frame_item->clip = nullptr;
 
     ___fire(Event::REMOVED);
     if (child->___link_seq != link) return;  // added somewhere again by a handler
@@ -306,6 +323,7 @@ void Clip::calcGlobalVisible() {
         globalVisible = visible && parent->globalVisible;
     else
         globalVisible = visible;
+    if (!globalVisible && graphics) graphics->hide();
     // The live list, by index: an override may change the tree.
     for (size_t i = 0; i < children.size(); ++i) {
         Ref<Clip> c = children[i];
@@ -402,12 +420,65 @@ void Clip::set_abstractClass(bool v) {
     for (size_t i = 0; i < children.size(); ++i) children[i]->set_abstractClass(true);
 }
 
-// ---- Timeline state ------------------------------------------------------
+// ---- Timeline: building --------------------------------------------------
+
+void Clip::create_frames(int n) {
+    if (!frames) frames.emplace();
+    while (static_cast<int>(frames->size()) < n + 1) frames->push_back(make<ClipFrame>());
+}
+
+void Clip::setFrameLabel(int frame, const std::string& label) {
+    create_frames(frame);
+    if (frame < 0) {
+        TRACE("setFrameLabel: no frame ", frame);
+        return;
+    }
+    (*frames)[frame]->name = label;
+}
+
+void Clip::addInFrames(int first, int last, const Ref<FrameItemClip>& item) {
+    create_frames(last);
+    if (!item) {
+        TRACE("addInFrames: no item");
+        return;
+    }
+    for (int i = std::max(first, 0); i <= last; ++i) (*frames)[i]->addItem(item);
+}
+
+void Clip::setFrameCallback(int frame, std::function<void()> fn) {
+    create_frames(frame);
+    if (frame < 0) {
+        TRACE("setFrameCallback: no frame ", frame);
+        return;
+    }
+    (*frames)[frame]->callback = std::move(fn);
+}
+
+void Clip::setFramesCallback(const std::vector<int>& list, const std::function<void()>& fn) {
+    for (int f : list) setFrameCallback(f, fn);
+}
+
+// ---- Timeline: playback --------------------------------------------------
+
+int Clip::get_totalFrames() const {
+    return frames ? static_cast<int>(frames->size()) : 0;
+}
 
 int Clip::set_currentFrame(int frame) {
-    int last = std::max(0, get_totalFrames() - 1);
-    int f = frame < 0 ? 0 : frame > last ? last : frame;
+    const int last = std::max(0, get_totalFrames() - 1);
+    const int f = frame < 0 ? 0 : frame > last ? last : frame;
     currentFrame = f;
+    if (frames && f < static_cast<int>(frames->size())) {
+        // The frame records itself as shown once its children are in place
+        // (before its callback), so a callback that jumps elsewhere leaves
+        // its own frame recorded, and one that shows this frame again does
+        // nothing.
+        Ref<ClipFrame> fr = (*frames)[f];
+        if (fr && fr != ___prev_frame) {
+            Ref<Clip> self(this);
+            fr->apply(*this);
+        }
+    }
     return f;
 }
 
@@ -416,10 +487,130 @@ void Clip::gotoAndStop(int frame) {
     set_currentFrame(frame);
 }
 
+void Clip::gotoAndPlay(int frame) {
+    set_currentFrame(frame);
+    play();
+}
+
+int Clip::getFrameIndex(const std::string& label) const {
+    if (!frames) return -1;
+    for (size_t i = 0; i < frames->size(); ++i)
+        if ((*frames)[i]->name == label) return static_cast<int>(i);
+    return -1;
+}
+
+bool Clip::gotoToLabel(const std::string& label) {
+    const int i = getFrameIndex(label);
+    if (i < 0) return false;
+    stop();
+    set_currentFrame(i);
+    return true;
+}
+
+std::string Clip::get_currentFrameLabel() const {
+    if (!frames || currentFrame < 0 || currentFrame >= static_cast<int>(frames->size())) return "";
+    return (*frames)[currentFrame]->name;
+}
+
+void Clip::play() {
+    if (play_state == STATE_PLAY) return;
+    play_state = STATE_PLAY;
+    if (root) ___joinAnimation();
+}
+
+void Clip::playBack() {
+    if (play_state == STATE_PLAY_BACK) return;
+    play_state = STATE_PLAY_BACK;
+    if (root) ___joinAnimation();
+}
+
 void Clip::stop() {
     if (play_state == STATE_STOP) return;
     play_state = STATE_STOP;
     if (root) ___leaveAnimation();
+}
+
+bool Clip::isPlay() const {
+    return play_state == STATE_PLAY && get_totalFrames() > 1;
+}
+
+void Clip::nextFrame() {
+    set_currentFrame(currentFrame >= get_totalFrames() - 1 ? 0 : currentFrame + 1);
+}
+
+void Clip::prevFrame() {
+    set_currentFrame(currentFrame <= 0 ? get_totalFrames() - 1 : currentFrame - 1);
+}
+
+void Clip::event_play(Event&) {
+    if (play_state == STATE_STOP || !root) {
+        ___leaveAnimation();
+        return;
+    }
+    Ref<Clip> self(this);
+    if (play_state == STATE_PLAY)
+        nextFrame();
+    else
+        prevFrame();
+}
+
+double Clip::get_ifps() const {
+    return config::Options::IFPS;
+}
+
+Listener Clip::___playListener() {
+    return Listener::bind(this, &Clip::event_play);
+}
+
+void Clip::___joinAnimation() {
+    addEventListener(Event::ANIMATION, ___playListener());
+}
+
+void Clip::___leaveAnimation() {
+    removeEventListener(Event::ANIMATION, ___playListener());
+}
+
+// ---- Listeners -----------------------------------------------------------
+
+EventDispatcher& Clip::___dispatcherFor(std::string_view type) const {
+    if (type == Event::UPDATE || type == Event::ANIMATION || type == Event::TRANSLATION)
+        return *Event::event_dispatcher();
+    if (type == MouseEvent::SCROLLING_X || type == MouseEvent::SCROLLING_Y)
+        return *MouseEvent::event_dispatcher();
+    return *eventDispatcher;
+}
+
+void Clip::addEventListener(std::string_view type, const Listener& listener) {
+    ___dispatcherFor(type).addEventListener(type, listener);
+}
+
+void Clip::removeEventListener(std::string_view type, const Listener& listener) {
+    ___dispatcherFor(type).removeEventListener(type, listener);
+}
+
+void Clip::clearEvent(std::string_view type) {
+    eventDispatcher->clearEvent(type);
+}
+
+// ---- Drawable ------------------------------------------------------------
+
+void Clip::set_graphics(const Ref<Graphics>& g) {
+    if (g != graphics) recalc_transform(UPDATE_RECT, UPDATE_RECT);
+    graphics = g;
+    if (!g || abstractClass) return;
+    IDisplayObject* c = ___getContainer();
+    if (!c) return;
+    switch (g->type) {
+    case Graphics::TYPE_IMAGE:
+        c->addImage(*g);
+        break;
+    case Graphics::TYPE_DYNAMIC_TEXT:
+    case Graphics::TYPE_INPUT_TEXT:
+        ___text_field = c->addTextField(*g);
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- Dirty marking and the pass ------------------------------------------
@@ -492,8 +683,10 @@ Rectangle& Clip::get_rect() {
     if (!___recalc_rect) return ___rect;
     ___recalc_rect = false;
 
-    // The origin always lies in the bounds.
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    // The drawable's box, or the origin alone: the origin always lies in
+    // the bounds.
+    double minX = 0, maxX = graphics ? graphics->get_width() : 0, minY = 0,
+           maxY = graphics ? graphics->get_height() : 0;
     for (size_t i = 0; i < children.size(); ++i) {
         Ref<Clip> c = children[i];
         if (!c->visible) continue;

@@ -48,18 +48,22 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "core/display/IDisplayObject.h"
+#include "core/display/IDisplayText.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/IEventNode.h"
+#include "core/events/Listener.h"
 #include "core/types/Matrix2D.h"
 #include "core/types/Point.h"
 #include "core/types/Rectangle.h"
@@ -69,6 +73,14 @@
 #include "core/utils/ClassUtils.h"
 
 namespace core::display {
+
+namespace clip {
+class ClipFrame;
+class Graphics;
+namespace clip_frame {
+class FrameItemClip;
+}
+}  // namespace clip
 
 class Clip : public core::events::IEventNode {
 public:
@@ -197,16 +209,80 @@ public:
     // render pass; computing it brings matrices and bounds up to date.
     void add_render_update();
 
-    // ---- Timeline state ------------------------------------------------
-    // The frames themselves, playback and frame application come with the
-    // timelines; what a new node needs of them is here.
+    // ---- Timeline: building ---------------------------------------------
+    // The generated builders fill a node's timeline with these, from the
+    // subclass's construction before the base's, so frame 0 is shown when
+    // Clip's construction ends. A builder returns at once when `frames` is
+    // set already (the most derived class's builder wins).
+
+    // Makes frames exist up to index n: creates the list when there is
+    // none, then appends empty frames until it holds n + 1; never shrinks.
+    void create_frames(int n);
+    void setFrameLabel(int frame, const std::string& label);
+    // Adds the item to every frame from first to last, both included (a
+    // frame holding it already keeps one entry); the list grows to last + 1
+    // frames even when first is greater than last.
+    void addInFrames(int first, int last, const core::types::Ref<clip::clip_frame::FrameItemClip>& item);
+    // Sets the frame's callback, replacing an earlier one. It runs each
+    // time the frame is shown after another one, once the children are in
+    // place. A callback holding its own node must hold it by raw pointer.
+    void setFrameCallback(int frame, std::function<void()> fn);
+    void setFramesCallback(const std::vector<int>& list, const std::function<void()>& fn);
+
+    // ---- Timeline: playback --------------------------------------------
+    // A playing timeline moves one frame per logic tick ("animation" on the
+    // global tick dispatcher) while the node is attached, wrapping around at
+    // both ends; detached, it keeps its state and resumes on attach.
 
     // Number of frames; 0 without a timeline.
-    virtual int get_totalFrames() const { return 0; }
-    // Clamps the frame into the timeline, stores it and returns it.
+    virtual int get_totalFrames() const;
+    // Clamps the frame into the timeline and shows it: applies it when it
+    // is another frame object than the one shown last. Returns the index.
     int set_currentFrame(int frame);
+    // Stops, then shows the frame. Overrides call this first.
     virtual void gotoAndStop(int frame);
+    // Shows the frame, then plays forward.
+    void gotoAndPlay(int frame);
+    // The first frame labelled exactly so; -1 when none is, or without a
+    // timeline.
+    int getFrameIndex(const std::string& label) const;
+    // Stops at the labelled frame (not through gotoAndStop) and returns
+    // true; false, changing nothing, for an unknown label.
+    bool gotoToLabel(const std::string& label);
+    // The current frame's own label; "" for none.
+    std::string get_currentFrameLabel() const;
+    void play();
+    void playBack();
     void stop();
+    // Playing forward with more than one frame.
+    bool isPlay() const;
+    // One frame on, to 0 from the last.
+    void nextFrame();
+    // One frame back, to the last from 0.
+    void prevFrame();
+    // The tick listener of a playing timeline.
+    void event_play(core::events::Event& e);
+    // Seconds per logic tick.
+    double get_ifps() const;
+
+    // ---- Listeners -----------------------------------------------------
+    // Routed by type, whatever node they are given to: "update",
+    // "animation" and "translation" to the global tick dispatcher
+    // (Event::event_dispatcher), "scrolling_x" and "scrolling_y" to the
+    // pointer dispatcher (MouseEvent::event_dispatcher), every other type to
+    // the node's own dispatcher. A listener on a global dispatcher keeps its
+    // node alive while it is registered, and is called whether or not the
+    // node is attached.
+    void addEventListener(std::string_view type, const core::events::Listener& listener);
+    void removeEventListener(std::string_view type, const core::events::Listener& listener);
+    // Drops the type's list on the node's own dispatcher only.
+    void clearEvent(std::string_view type);
+
+    // ---- Drawable ------------------------------------------------------
+
+    // Gives the node its own drawable (once per node) and makes its object
+    // on the back end.
+    void set_graphics(const core::types::Ref<clip::Graphics>& g);
 
     // ---- Transform, bounds and masks -----------------------------------
 
@@ -298,8 +374,19 @@ public:
     std::optional<std::vector<core::types::Point>> mask;
     core::types::Ref<core::types::Rectangle> mask_rect;
 
+    // The timeline; unset for a node without one.
+    std::optional<std::vector<core::types::Ref<clip::ClipFrame>>> frames;
     int currentFrame = 0;
     int play_state = STATE_STOP;
+    // The frame shown last, or null.
+    core::types::Ref<clip::ClipFrame> ___prev_frame;
+    // The timeline item that made this node, or null.
+    core::types::Ref<clip::clip_frame::FrameItemClip> ___frame_item;
+
+    // The node's own drawable, or null.
+    core::types::Ref<clip::Graphics> graphics;
+    // The back end's text field of a text drawable, or null.
+    core::types::Ref<IDisplayText> ___text_field;
 
     core::types::Ref<core::events::EventDispatcher> eventDispatcher;
     bool abstractClass = false;
@@ -362,8 +449,10 @@ private:
     bool ___isAncestorOf(const Clip* node) const;
     // Joining and leaving the per-tick "animation" dispatch of a playing
     // timeline.
-    void ___joinAnimation() {}
-    void ___leaveAnimation() {}
+    void ___joinAnimation();
+    void ___leaveAnimation();
+    core::events::Listener ___playListener();
+    core::events::EventDispatcher& ___dispatcherFor(std::string_view type) const;
 
     Link ___link = Link::Stable;
     // Counts attach and detach calls, and parent changes, so that an

@@ -6,15 +6,21 @@
 //
 // A node writes each property through once, when it changes; it never reads
 // them back. The back end keeps the objects it is given alive while they
-// are linked. Drawables (an image region, a text field) are added to this
-// interface with the node's drawables.
+// are linked. A node that shows content of its own (a picture or a text)
+// adds one drawable object to its container, drawn above the children's
+// containers.
 
 #include <string>
 
+#include "core/display/IDisplayText.h"
 #include "core/types/Rectangle.h"
 #include "core/types/RefCounted.h"
 
 namespace core::display {
+
+namespace clip {
+class Graphics;
+}
 
 class IDisplayObject : public core::types::RefCounted {
 public:
@@ -45,6 +51,13 @@ public:
     virtual void setChildIndex(const core::types::Ref<IDisplayObject>& child, int index) = 0;
     // The child container at the place, or null.
     virtual IDisplayObject* getChildAt(int index) const = 0;
+
+    // The node's own drawable, made once from an image drawable (the
+    // region's picture, smoothing on) or a text drawable (its text field,
+    // returned so the node can change the text; null when this back end
+    // shows no text).
+    virtual void addImage(const clip::Graphics& image) = 0;
+    virtual core::types::Ref<IDisplayText> addTextField(const clip::Graphics& text) = 0;
 };
 
 }  // namespace core::display

@@ -1,5 +1,6 @@
 #include "core/display/RecordingDisplayObject.h"
 
+#include "core/display/clip/Graphics.h"
 #include "core/types/Numbers.h"
 
 namespace core::display {
@@ -110,6 +111,27 @@ void RecordingDisplayObject::setChildIndex(const Ref<IDisplayObject>& child, int
 IDisplayObject* RecordingDisplayObject::getChildAt(int index) const {
     if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
     return children[index].get();
+}
+
+void RecordingDisplayObject::addImage(const clip::Graphics& g) {
+    image = Image{g.index, g.get_width(), g.get_height()};
+    note("image " + std::to_string(g.index) + " " + num(image->width) + "x" + num(image->height));
+}
+
+Ref<IDisplayText> RecordingDisplayObject::addTextField(const clip::Graphics& g) {
+    text = core::types::make<RecordingDisplayText>(label(), journal_);
+    text->text = g.text;
+    text->font = g.font;
+    text->color = g.color;
+    text->align = g.align;
+    text->size = g.size;
+    text->width = g.width;
+    text->height = g.height;
+    text->input = g.type == clip::Graphics::TYPE_INPUT_TEXT;
+    text->multiline = g.multiline;
+    text->max_chars = g.max_chars;
+    note("textField " + g.font + " " + std::to_string(g.size) + " " + g.color + " " + g.align + " " + g.text);
+    return text;
 }
 
 std::string RecordingDisplayObject::childOrder() const {

@@ -1,7 +1,7 @@
 #pragma once
 // A container of the recording back end: keeps the state it was given and
-// writes one line per call into the back end's journal, such as "#3 x 10" or
-// "#1 add #3".
+// writes one line per call into the back end's journal, such as "#3 x 10",
+// "#1 add #3", "#4 image 12 80x80" or "#5 textField Arial 20 16777215 left Go".
 
 #include <memory>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/display/IDisplayObject.h"
+#include "core/display/RecordingDisplayText.h"
 
 namespace core::display {
 
@@ -34,6 +35,8 @@ public:
     void removeChild(const core::types::Ref<IDisplayObject>& child) override;
     void setChildIndex(const core::types::Ref<IDisplayObject>& child, int index) override;
     IDisplayObject* getChildAt(int index) const override;
+    void addImage(const clip::Graphics& g) override;
+    core::types::Ref<IDisplayText> addTextField(const clip::Graphics& g) override;
 
     // "#<id>".
     std::string label() const { return "#" + std::to_string(id); }
@@ -48,6 +51,14 @@ public:
     std::optional<core::types::Rectangle> mask;
     std::vector<core::types::Ref<RecordingDisplayObject>> children;
     RecordingDisplayObject* parent = nullptr;
+    // The own drawable: the image index and size of a picture, or the text
+    // field.
+    struct Image {
+        int index;
+        double width, height;
+    };
+    std::optional<Image> image;
+    core::types::Ref<RecordingDisplayText> text;
 
 private:
     void note(const std::string& line);

@@ -1,0 +1,92 @@
+#include "core/display/clip/ClipFrame.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/display/Clip.h"
+
+namespace core::display::clip {
+
+using clip_frame::FrameItemClip;
+using core::types::Ref;
+
+void ClipFrame::addItem(const Ref<FrameItemClip>& item) {
+    if (item && !holds(item.get())) items.push_back(item);
+}
+
+void ClipFrame::removeItem(const Ref<FrameItemClip>& item) {
+    auto it = std::find(items.begin(), items.end(), item);
+    if (it != items.end()) items.erase(it);
+}
+
+bool ClipFrame::holds(const FrameItemClip* item) const {
+    for (const auto& i : items)
+        if (i.get() == item) return true;
+    return false;
+}
+
+void ClipFrame::apply(Clip& node) {
+    Ref<Clip> self(&node);
+    Ref<ClipFrame> keep(this);
+    const int f = node.currentFrame;
+    // This application's own view of the items: handlers that run inside it
+    // may apply this frame again and re-sort the list.
+    const std::vector<Ref<FrameItemClip>> list = items;
+    auto madeHere = [&list](const Clip* c) {
+        for (const auto& i : list)
+            if (i->clip.get() == c) return true;
+        return false;
+    };
+
+    // 1-2. Every child that no item of this frame made goes, in child
+    // order. The list is this application's: applications started by the
+    // removal handlers neither shorten nor extend it.
+    std::vector<Ref<Clip>> gone;
+    for (const auto& c : node.children)
+        if (!madeHere(c.get())) gone.push_back(c);
+    for (const auto& c : gone) node.removeChild(c);
+
+    // 3. Nodes for the items that lack one, unless the frame shown before
+    // held the item too (other code removed its node); then the keyframes.
+    for (const auto& item : list) {
+        if (!item->clip) {
+            const ClipFrame* prev = node.___prev_frame.get();
+            if (!prev || !prev->holds(item.get())) item->createClip();
+        }
+        item->updateNearestPosition(f);
+    }
+
+    // 4. New nodes are positioned before they are added (and attached).
+    for (const auto& item : list)
+        if (Ref<Clip> c = item->clip) node.addChild(c);
+
+    // 5-7. Children ordered by the items' depths, lowest first. A child
+    // that no item made but that a handler added meanwhile stays, after
+    // the frame's own items: it is linked on the back end.
+    std::vector<Ref<Clip>> before;
+    before.swap(node.children);
+    std::stable_sort(items.begin(), items.end(), [](const Ref<FrameItemClip>& a, const Ref<FrameItemClip>& b) {
+        const int da = a->current_position ? a->current_position->depth : 0;
+        const int db = b->current_position ? b->current_position->depth : 0;
+        return da < db;
+    });
+    std::unordered_set<const Clip*> placed;
+    for (const auto& item : items) {
+        const Ref<Clip>& c = item->clip;
+        if (c && c->parent == &node && placed.insert(c.get()).second) node.children.push_back(c);
+    }
+    for (const auto& c : before)
+        if (c->parent == &node && placed.insert(c.get()).second) node.children.push_back(c);
+
+    // 8.
+    node.___updateNativeChilds();
+    node.___prev_frame = keep;
+
+    // 9.
+    if (callback) {
+        Callback fn = callback;  // the callback may replace itself
+        fn();
+    }
+}
+
+}  // namespace core::display::clip
