@@ -10,10 +10,14 @@
 #include "core/Boot.h"
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
+#include "platform/sdl/CairoDisplayList.h"
+#include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SteadyClock.h"
 #include "platform/sdl/SystemRandom.h"
+#include "platform/sdl/TtfTextService.h"
 
 void Main::main() { core::Stage::start(); }
 
@@ -27,9 +31,22 @@ int main() {
         TRACE("cannot open the window: ", error);
         return 1;
     }
+    // The native display list, drawn at window resolution and shown in the
+    // window just before each frame is presented.
+    platform::sdl::TtfTextService text;
+    platform::sdl::SdlBitmapDecoder decoder;
+    platform::sdl::CurlHttp http;
+    platform::sdl::CairoDisplayList display(stage.renderer());
+    display.setBackdrop(stage.backdrop());
+    stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
+
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
+    platform::TextService::install(&text);
+    platform::BitmapDecoder::install(&decoder);
+    platform::Http::install(&http);
+    platform::DisplayList::install(&display);
     platform::Stage::install(&stage);
 
     core::Boot::run(&Main::main);
@@ -37,7 +54,12 @@ int main() {
 
     // The services above go with this frame: nothing may reach them later.
     core::Stage::___reset();
+    stage.setDrawHook(nullptr);
     platform::Stage::install(nullptr);
+    platform::DisplayList::install(nullptr);
+    platform::Http::install(nullptr);
+    platform::BitmapDecoder::install(nullptr);
+    platform::TextService::install(nullptr);
     platform::ModuleLoader::install(nullptr);
     platform::RandomSource::install(nullptr);
     platform::Clock::install(nullptr);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display/IDisplayObject.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/IEventNode.h"
@@ -53,12 +54,27 @@ public:
 
     // The window-side container of the root: the window's scale and offset
     // go here, never to the node, so the scene graph stays in design units.
+    // Each value is also written to the root's object on the display back
+    // end, once the root has one (`display`).
     struct Container {
         double x = 0, y = 0, scaleX = 1, scaleY = 1;
-        void setX(double v) { x = v; }
-        void setY(double v) { y = v; }
-        void setScaleX(double v) { scaleX = v; }
-        void setScaleY(double v) { scaleY = v; }
+        core::types::Ref<core::display::IDisplayObject> display;
+        void setX(double v) {
+            x = v;
+            if (display) display->setX(v);
+        }
+        void setY(double v) {
+            y = v;
+            if (display) display->setY(v);
+        }
+        void setScaleX(double v) {
+            scaleX = v;
+            if (display) display->setScaleX(v);
+        }
+        void setScaleY(double v) {
+            scaleY = v;
+            if (display) display->setScaleY(v);
+        }
     };
     Container* ___getNativeContainer() { return &container_; }
 

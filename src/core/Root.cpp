@@ -2,14 +2,19 @@
 
 #include "config/Structure.h"
 #include "core/Stage.h"
+#include "core/display/IDisplayBackend.h"
 
 namespace core {
 
 void Root::construct() {
-    // The display attaches first: on the GPU layer the root's GPU container
-    // goes below the GPU root ("addInRoot"), on the native display list the
-    // root's native container joins the window; both arrive with the scene
-    // graph's back ends.
+    // The display attaches first: the root's container joins the window
+    // through the back end in force (on the native display list, the
+    // list's stage).
+    if (auto* backend = core::display::IDisplayBackend::current()) {
+        Container* c = ___getNativeContainer();
+        c->display = backend->createContainer();
+        if (c->display) backend->addToStage(c->display);
+    }
     Stage::root = this;
     name = "root";
     config::Structure::S_Model(this);

@@ -1,13 +1,17 @@
 #include "core/Stage.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "config/Options.h"
 #include "core/Fonts.h"
+#include "core/ImageData.h"
+#include "core/display/NativeDisplayBackend.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Trace.h"
+#include "platform/DisplayList.h"
 #include "platform/ModuleLoader.h"
 #include "platform/Stage.h"
 
@@ -26,19 +30,19 @@ using core::types::Value;
 namespace {
 
 // Parts of the engine that start-up and the frame loop call but that are
-// built elsewhere: the image store, the sound player, pointer and key input
-// and the render pass. Each call is replaced by the real one as its part
-// lands; until then they do nothing.
+// built elsewhere: the sound player and pointer and key input. Each call is
+// replaced by the real one as its part lands; until then they do nothing.
 struct Pending {
-    static void imageDataInit() {}     // ImageData::init()
-    static void imageDataUnload() {}   // ImageData::unload()
     static void soundDataInit() {}     // SoundData::init()
     static void soundDataUpdate() {}   // SoundData::update()
     static void soundPause(bool) {}    // SoundData::soundPause(p)
     static void inputInit() {}         // MouseEvent::init(), KeyboardEvent::init()
     static void mouseUpdate() {}       // MouseEvent::update()
-    static void render() {}            // render->render(root)
 };
+
+// The native display back end, made by `init` when the nodes go to the
+// native display list and no other back end is in force.
+std::optional<core::display::NativeDisplayBackend> native_backend;
 
 // The window listeners that `init` adds and `unload` removes.
 struct Listeners {
@@ -78,8 +82,8 @@ Value Stage::___callGpu(const char* name, const std::vector<Value>& args) {
 
 void Stage::start() {
     stage = platform::Stage::current();
-    // render = a new render pass, once the image store's render pass exists.
-    Pending::imageDataInit();
+    render = make<Render>();
+    ImageData::init();
     Pending::soundDataInit();
     if (usingGpu) {
         platform::ModuleLoader* loader = platform::ModuleLoader::current();
@@ -132,6 +136,9 @@ void Stage::init() {
         return;
     }
     initialised_ = true;
+    // The back end is settled before the first node is made.
+    if (!usingGpu && !core::display::IDisplayBackend::current() && platform::DisplayList::current())
+        native_backend.emplace();
     Root::create<Root>();
     Pending::inputInit();
     // On the native display list the window is aligned to the top left and
@@ -180,7 +187,7 @@ void Stage::update() {
         tick();
     } while (frame_real < frame_must_be);
     Pending::mouseUpdate();
-    Pending::render();
+    if (render) render->render(root.get());
 }
 
 void Stage::resize() {
@@ -224,7 +231,7 @@ void Stage::activate() {
 }
 
 void Stage::unload() {
-    Pending::imageDataUnload();
+    ImageData::unload();
     removeListeners();
 }
 
@@ -234,6 +241,9 @@ void Stage::___reset() {
     Event::event_dispatcher()->clear();
     stage = nullptr;
     root = nullptr;
+    render = nullptr;
+    native_backend.reset();
+    ImageData::___reset();
     config::BaseRoot::base_root = nullptr;
     usingGpu = false;
     gpu = nullptr;

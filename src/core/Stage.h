@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "core/Render.h"
 #include "core/Root.h"
 #include "core/types/Function.h"
 #include "core/types/Object.h"
@@ -26,6 +27,8 @@ public:
     static inline platform::Stage* stage = nullptr;
     // The single root node, set by its constructor.
     static inline core::types::Ref<Root> root;
+    // The render pass, called once per display frame.
+    static inline core::types::Ref<Render> render;
     // Nodes are mirrored onto the GPU layer. Off until the GPU module is
     // embedded; the fall-back clears it too.
     static inline bool usingGpu = false;

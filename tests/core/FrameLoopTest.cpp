@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StartupFixture.h"
+#include "core/ImageData.h"
 
 namespace {
 
@@ -144,7 +145,9 @@ TEST_F(FrameLoopTest, TheFirstTickShowsTheIntroFrameAndStops) {
 }
 
 TEST_F(FrameLoopTest, UnloadTakesTheWindowListenersAway) {
-    EXPECT_EQ(stage.listenerCount(), 6);
+    // The frame loop's six and the image store's "DISPOSE_ATLAS".
+    EXPECT_EQ(stage.listenerCount(), 7);
+    EXPECT_EQ(stage.listenerCount(core::ImageData::EVENT_DISPOSE_ATLAS), 1);
     stage.close();
     EXPECT_EQ(stage.listenerCount(), 0);
 }

@@ -32,8 +32,9 @@ TEST_F(StartupTest, WaitsForAWindowWithASize) {
     stage.frame();
     EXPECT_TRUE(core::Boot::started());
     EXPECT_TRUE(Stage::root);
-    // The retry is gone once started: only the frame loop's six listeners.
-    EXPECT_EQ(stage.listenerCount(), 6);
+    // The retry is gone once started: only the frame loop's six listeners
+    // and the image store's.
+    EXPECT_EQ(stage.listenerCount(), 7);
 }
 
 TEST_F(StartupTest, TheRootIsBuiltInOrder) {
@@ -240,7 +241,7 @@ TEST_F(GpuStartTest, AnErrorAfterStartDoesNotStartAgain) {
     report(gpu_root.get(), "on_error");
     report(gpu_root.get(), "on_start");
     EXPECT_EQ(Stage::root.get(), first.get());
-    EXPECT_EQ(stage.listenerCount(), 6);
+    EXPECT_EQ(stage.listenerCount(), 7);
     EXPECT_TRUE(Stage::usingGpu);
     EXPECT_EQ(traces.size(), 2u);
 }
