@@ -111,3 +111,38 @@ TEST(CurlHttp, DroppingTheClientStopsRunningRequestsWithoutCallbacks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes come back unchanged, NUL and high bytes included, and each request
+// may have a smaller limit than the client's own.
+TEST(CurlHttp, GetBytesKeepsTheBytesAndItsOwnLimit) {
+    const std::string binary("\x89PNG\0\x01\xFF\xFE", 8);
+    LoopbackHttpServer server({{"/bin", {200, binary, {}}}, {"/forty", {200, std::string(40, 'x'), {}}}}, 8);
+    CurlHttp http(quick());
+    struct Case {
+        const char* path;
+        std::size_t limit;
+        bool ok;
+    } cases[] = {{"/bin", 8, true}, {"/forty", 40, true}, {"/forty", 39, false}, {"/forty", 1000, true}};
+    for (const auto& c : cases) {
+        Outcome out;
+        http.getBytes(
+            server.url(c.path), c.limit,
+            [&out](const std::string& b) {
+                ++out.calls;
+                out.body = b;
+            },
+            [&out](const std::string& e) {
+                ++out.calls;
+                out.error = e;
+            });
+        ASSERT_TRUE(support::drainUntil([&] { return out.calls > 0; }));
+        EXPECT_EQ(out.body.has_value(), c.ok) << c.path << " " << c.limit;
+        if (c.ok && std::string(c.path) == "/bin") {
+            EXPECT_EQ(*out.body, binary);
+        }
+    }
+}
+
+}  // namespace
