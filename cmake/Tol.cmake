@@ -57,15 +57,13 @@ function(tol_test)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${A_NAME} ${srcs})
+  # TestEnvironment.cpp gives every test binary its SDL drivers and leak
+  # suppressions, however it is started.
+  add_executable(${A_NAME} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;${TOL_TEST_LSAN}")
+  gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
-
-# Leaks of system libraries that the sanitizer build must not report.
-set(TOL_TEST_LSAN "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 
 # tol_bench(NAME name DEPS targets...)
 function(tol_bench)

@@ -83,7 +83,12 @@ void TextService::wrapParagraph(std::string_view para, const TextFormat& format,
 Ref<BitmapData> TextService::render(const TextLayout& layout, const TextFormat& format, double boxWidth,
                                     double boxHeight, double scale) {
     if (!(scale > 0) || !std::isfinite(scale)) return {};
-    int w = int(std::ceil(boxWidth * scale - 1e-9)), h = int(std::ceil(boxHeight * scale - 1e-9));
+    // A box beyond the largest picture is cut to it.
+    auto side = [scale](double v) {
+        double px = std::ceil(v * scale - 1e-9);
+        return px > 0 ? int(std::min(px, double(BitmapData::MAX_SIDE))) : 0;
+    };
+    int w = side(boxWidth), h = side(boxHeight);
     if (w <= 0 || h <= 0) return {};
     Ref<BitmapData> img = core::types::make<BitmapData>(w, h);
     if (img->empty()) return img;

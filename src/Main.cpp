@@ -14,6 +14,7 @@
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
+#include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SteadyClock.h"
 #include "platform/sdl/SystemRandom.h"
@@ -31,6 +32,8 @@ int main() {
         TRACE("cannot open the window: ", error);
         return 1;
     }
+    // Without an output device the game runs on silently.
+    platform::sdl::SdlMixer mixer;
     // The native display list, drawn at window resolution and shown in the
     // window just before each frame is presented.
     platform::sdl::TtfTextService text;
@@ -48,12 +51,14 @@ int main() {
     platform::Http::install(&http);
     platform::DisplayList::install(&display);
     platform::Stage::install(&stage);
+    platform::SoundMixer::install(&mixer);
 
     core::Boot::run(&Main::main);
     stage.run();
 
     // The services above go with this frame: nothing may reach them later.
     core::Stage::___reset();
+    platform::SoundMixer::install(nullptr);
     stage.setDrawHook(nullptr);
     platform::Stage::install(nullptr);
     platform::DisplayList::install(nullptr);

@@ -206,18 +206,24 @@ static void BM_WholeFrameAgainstDirectCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameAgainstDirectCairo)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// A whole frame through the display list alone.
+// A whole frame through the display list alone, in a window of the design
+// size and in a 750 x 1334 one (the design space stretched to it, every
+// picture drawn from its copy at screen size).
 static void BM_WholeFrame(benchmark::State& state) {
+    int w = int(state.range(0)), h = int(state.range(1));
     Scene scene;
-    sdl::CairoDisplayList list(nullptr, W, H);
+    sdl::CairoDisplayList list(nullptr, w, h);
     scene.build(list);
+    auto fit = DisplayList::fitDesign(w, h, W, H, true);
+    scene.root->setScaleX(fit.scaleX);
+    scene.root->setScaleY(fit.scaleY);
     list.present();
     for (auto _ : state) {
         list.compositor().invalidate();
         list.present();
     }
 }
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrame)->Args({W, H})->Args({750, 1334})->Unit(benchmark::kMillisecond);
 
 // The usual frame: a few pieces move, one label changes.
 static void BM_FewChanges(benchmark::State& state) {
@@ -247,20 +253,3 @@ static void BM_NothingChanged(benchmark::State& state) {
     for (auto _ : state) list.present();
 }
 BENCHMARK(BM_NothingChanged)->Unit(benchmark::kMicrosecond);
-
-// A whole frame in a 750 x 1334 window: the design space scaled up, every
-// picture drawn from its copy at screen size.
-static void BM_WholeFrameScaledWindow(benchmark::State& state) {
-    Scene scene;
-    sdl::CairoDisplayList list(nullptr, 750, 1334);
-    scene.build(list);
-    auto fit = DisplayList::fitDesign(750, 1334, W, H, true);
-    scene.root->setScaleX(fit.scaleX);
-    scene.root->setScaleY(fit.scaleY);
-    list.present();
-    for (auto _ : state) {
-        list.compositor().invalidate();
-        list.present();
-    }
-}
-BENCHMARK(BM_WholeFrameScaledWindow)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,11 @@ constexpr size_t MAX_DAMAGE_RECTS = 16;
 constexpr size_t COPY_BUDGET_FACTOR = 4;
 constexpr size_t MIN_COPY_BUDGET = size_t(8) << 20;
 constexpr uint64_t COPY_IDLE_FRAMES = 600;
+// Coordinates beyond this, in window pixels, are not drawn.
+constexpr double FAR_AWAY = 1 << 24;
+// The largest scaled copy made, in pixels; a picture shown larger is drawn
+// through its transform every frame instead.
+constexpr long MAX_COPY_PIXELS = 1L << 24;
 // Regions whose opacity is remembered per picture.
 constexpr size_t MAX_OPACITY_ENTRIES = 4096;
 // A text picture made at one scale serves up to this much off it.
@@ -563,76 +568,78 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
                                 const cairo_matrix_t& m, double alpha, cairo_operator_t op, bool smooth) {
     cairo_t* cr = cr_;
     ++stats_.painted;
-    // Operators that act outside the source are kept to the picture's box.
-    bool unbounded = op == CAIRO_OPERATOR_DEST_IN;
-    cairo_matrix_t pm;
     cairo_surface_t* src;
+    cairo_matrix_t pm;  // window to source pixels
     cairo_filter_t filter = CAIRO_FILTER_NEAREST;
+    cairo_extend_t extend = CAIRO_EXTEND_NONE;
+    cairo_matrix_t area = m;  // places the box lw x lh, or the whole pixels below
+    double bw = lw, bh = lh;
+    // Far off the picture (or not a number): nothing to draw.
+    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, m.x0 + m.xx * lw, m.y0 + m.yy * lh})
+        if (!(std::fabs(v) < FAR_AWAY)) return;
+    bool placed = false;
     if (std::fabs(m.xy) < 1e-9 && std::fabs(m.yx) < 1e-9) {
         // Not turned: whole pixels on screen, drawn from a copy at that size.
         double ax = m.x0, bx = m.x0 + m.xx * lw, ay = m.y0, by = m.y0 + m.yy * lh;
         long x0 = std::lround(std::min(ax, bx)), x1 = std::lround(std::max(ax, bx));
         long y0 = std::lround(std::min(ay, by)), y1 = std::lround(std::max(ay, by));
-        if (x1 <= x0 || y1 <= y0 || x1 - x0 > BitmapData::MAX_SIDE || y1 - y0 > BitmapData::MAX_SIDE) return;
-        int w = int(x1 - x0), h = int(y1 - y0);
-        int ox = 0, oy = 0;
-        // An opaque picture at full alpha is copied rather than blended: the
-        // same pixels, far less work.
-        if (op == CAIRO_OPERATOR_OVER && alpha >= 1 && opaqueRegion(img, sx, sy, sw, sh)) op = CAIRO_OPERATOR_SOURCE;
-        if (w == sw && h == sh) {
-            src = surfaceFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,
-                             stats_.scaledCopies);
-            ox = sx;
-            oy = sy;
-        } else {
-            src = surfaceFor(img, sx, sy, sw, sh, w, h, smooth, frame_, stats_.scaledCopies);
+        if (x1 <= x0 || y1 <= y0) return;
+        long w = x1 - x0, h = y1 - y0;
+        if ((w == sw && h == sh) || w * h <= MAX_COPY_PIXELS) {
+            int ox = 0, oy = 0;
+            // An opaque picture at full alpha is copied rather than blended:
+            // the same pixels, far less work.
+            if (op == CAIRO_OPERATOR_OVER && alpha >= 1 && opaqueRegion(img, sx, sy, sw, sh))
+                op = CAIRO_OPERATOR_SOURCE;
+            if (w == sw && h == sh) {
+                src = surfaceFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,
+                                 stats_.scaledCopies);
+                ox = sx;
+                oy = sy;
+            } else {
+                src = surfaceFor(img, sx, sy, sw, sh, int(w), int(h), smooth, frame_, stats_.scaledCopies);
+            }
+            bool fx = m.xx < 0, fy = m.yy < 0;
+            cairo_matrix_init(&pm, fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(ox + x1) : double(ox - x0),
+                              fy ? double(oy + y1) : double(oy - y0));
+            cairo_matrix_init_translate(&area, double(x0), double(y0));
+            bw = double(w);
+            bh = double(h);
+            placed = true;
         }
-        bool fx = m.xx < 0, fy = m.yy < 0;
-        cairo_matrix_init(&pm, fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(ox + x1) : double(ox - x0),
-                          fy ? double(oy + y1) : double(oy - y0));
-        cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
-        cairo_pattern_set_matrix(p, &pm);
-        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-        cairo_set_source(cr, p);
-        cairo_pattern_destroy(p);
-        cairo_set_operator(cr, op);
-        cairo_rectangle(cr, double(x0), double(y0), double(w), double(h));
-        if (alpha >= 1 && !unbounded) {
-            cairo_fill(cr);
-        } else {
-            cairo_save(cr);
-            cairo_clip(cr);
-            cairo_paint_with_alpha(cr, alpha);
-            cairo_restore(cr);
+    }
+    if (!placed) {
+        // Turned (or too large to copy): drawn through the transform, from a
+        // copy scaled to the size it takes on screen when that differs much
+        // from the picture's.
+        double fx = std::hypot(m.xx, m.yx) * lw / sw, fy = std::hypot(m.xy, m.yy) * lh / sh;
+        long w = sw, h = sh;
+        if (smooth && (std::fabs(fx - 1) > 0.02 || std::fabs(fy - 1) > 0.02)) {
+            w = std::max(1L, std::lround(sw * fx));
+            h = std::max(1L, std::lround(sh * fy));
+            if (w * h > MAX_COPY_PIXELS) w = sw, h = sh;
         }
-        return;
+        src = surfaceFor(img, sx, sy, sw, sh, int(w), int(h), smooth, frame_, stats_.scaledCopies);
+        if (smooth) filter = CAIRO_FILTER_BILINEAR;
+        extend = CAIRO_EXTEND_PAD;
+        pm = m;
+        if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) return;
+        cairo_matrix_t toSource;
+        cairo_matrix_init_scale(&toSource, double(w) / lw, double(h) / lh);
+        cairo_matrix_multiply(&pm, &pm, &toSource);
     }
-    // Turned: drawn through the transform, from a copy scaled to the size
-    // it takes on screen when that differs much from the picture's.
-    double fx = std::hypot(m.xx, m.yx) * lw / sw, fy = std::hypot(m.xy, m.yy) * lh / sh;
-    int w = sw, h = sh;
-    if (smooth && (std::fabs(fx - 1) > 0.02 || std::fabs(fy - 1) > 0.02)) {
-        w = int(std::clamp(std::lround(sw * fx), 1L, long(BitmapData::MAX_SIDE)));
-        h = int(std::clamp(std::lround(sh * fy), 1L, long(BitmapData::MAX_SIDE)));
-    }
-    src = surfaceFor(img, sx, sy, sw, sh, w, h, smooth, frame_, stats_.scaledCopies);
-    if (smooth) filter = CAIRO_FILTER_BILINEAR;
-    pm = m;
-    if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) return;
-    cairo_matrix_t toSource;
-    cairo_matrix_init_scale(&toSource, w / lw, h / lh);
-    cairo_matrix_multiply(&pm, &pm, &toSource);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
     cairo_pattern_set_matrix(p, &pm);
     cairo_pattern_set_filter(p, filter);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_extend(p, extend);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
     cairo_set_operator(cr, op);
-    cairo_set_matrix(cr, &m);
-    cairo_rectangle(cr, 0, 0, lw, lh);
+    cairo_set_matrix(cr, &area);
+    cairo_rectangle(cr, 0, 0, bw, bh);
     cairo_identity_matrix(cr);
-    if (alpha >= 1 && !unbounded) {
+    // Operators that act outside the source are kept to the picture's box.
+    if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
         cairo_fill(cr);
     } else {
         cairo_save(cr);

@@ -4,7 +4,8 @@
 
 namespace platform::sdl {
 
-CairoDisplayList::CairoDisplayList(SDL_Renderer* renderer, int width, int height) : compositor_(width, height) {
+CairoDisplayList::CairoDisplayList(SDL_Renderer* renderer, int width, int height)
+    : width_(width), height_(height), compositor_(width, height) {
     setBackdrop(0);
     setRenderer(renderer);
 }
@@ -26,6 +27,8 @@ void CairoDisplayList::setRenderer(SDL_Renderer* renderer) {
 void CairoDisplayList::setStageSize(int width, int height) {
     if (renderer_) return;
     compositor_.resize(width, height);
+    width_ = compositor_.width();
+    height_ = compositor_.height();
 }
 
 void CairoDisplayList::setBackdrop(uint32_t rgb) { compositor_.setBackground(0xFF000000u | (rgb & 0xFFFFFFu)); }
@@ -43,6 +46,14 @@ void CairoDisplayList::followRenderer() {
         compositor_.resize(w, h);
         dropTexture();
     }
+    // The tree is in window units; a window of more pixels than units (a
+    // high-density screen) is drawn at its full resolution.
+    int ww = 0, wh = 0;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSize(window, &ww, &wh);
+    width_ = ww > 0 ? ww : w;
+    height_ = wh > 0 ? wh : h;
+    stage()->setScaleX(width_ > 0 ? double(w) / width_ : 1);
+    stage()->setScaleY(height_ > 0 ? double(h) / height_ : 1);
     if (!texture_ && w > 0 && h > 0) {
         // Cairo's ARGB32 words are SDL's ARGB8888 on every machine.
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);

@@ -25,12 +25,15 @@ public:
     CairoDisplayList& operator=(const CairoDisplayList&) = delete;
 
     // The renderer to show the picture through (null: offscreen). The size
-    // then follows the renderer's output size.
+    // then follows its window's, and the picture is drawn at the renderer's
+    // output resolution.
     void setRenderer(SDL_Renderer* renderer);
     // The size when drawing offscreen.
     void setStageSize(int width, int height);
-    int stageWidth() const override { return compositor_.width(); }
-    int stageHeight() const override { return compositor_.height(); }
+    // In window units, which are the window's pixels but on high-density
+    // screens.
+    int stageWidth() const override { return width_; }
+    int stageHeight() const override { return height_; }
 
     // The colour under everything, 0xRRGGBB.
     void setBackdrop(uint32_t rgb);
@@ -52,6 +55,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool upload_all_ = true;
+    int width_, height_;
     cairo::CairoCompositor compositor_;
 };
 

@@ -6,6 +6,7 @@
 #include "config/Options.h"
 #include "core/Fonts.h"
 #include "core/ImageData.h"
+#include "core/SoundData.h"
 #include "core/display/NativeDisplayBackend.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
@@ -30,12 +31,9 @@ using core::types::Value;
 namespace {
 
 // Parts of the engine that start-up and the frame loop call but that are
-// built elsewhere: the sound player and pointer and key input. Each call is
-// replaced by the real one as its part lands; until then they do nothing.
+// built elsewhere: pointer and key input. Each call is replaced by the real
+// one as its part lands; until then they do nothing.
 struct Pending {
-    static void soundDataInit() {}     // SoundData::init()
-    static void soundDataUpdate() {}   // SoundData::update()
-    static void soundPause(bool) {}    // SoundData::soundPause(p)
     static void inputInit() {}         // MouseEvent::init(), KeyboardEvent::init()
     static void mouseUpdate() {}       // MouseEvent::update()
 };
@@ -84,7 +82,7 @@ void Stage::start() {
     stage = platform::Stage::current();
     render = make<Render>();
     ImageData::init();
-    Pending::soundDataInit();
+    SoundData::init();
     if (usingGpu) {
         platform::ModuleLoader* loader = platform::ModuleLoader::current();
         if (!loader) {
@@ -176,7 +174,7 @@ void Stage::tick() {
     const Ref<EventDispatcher>& ticks = Event::event_dispatcher();
     ticks->invoke(make<Event>(Event::ANIMATION));
     ticks->invoke(make<Event>(Event::UPDATE));
-    Pending::soundDataUpdate();
+    SoundData::update();
     frame_real += 1;
 }
 
@@ -219,7 +217,7 @@ void Stage::resize() {
 void Stage::setPause(bool p) {
     if (pause == p) return;
     pause = p;
-    Pending::soundPause(p);
+    SoundData::soundPause(p);
 }
 
 void Stage::deactivate() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestDisplayList.h"
 #include "platform/DisplayList.h"
 
 using core::types::make;
@@ -12,14 +13,7 @@ using namespace platform;
 
 namespace {
 
-class TestList : public DisplayList {
-public:
-    TestList() : DisplayList(make<DisplayJournal>()) {}
-    int stageWidth() const override { return 640; }
-    int stageHeight() const override { return 1136; }
-    void present() override {}
-    using DisplayList::journal;
-};
+using TestList = TestDisplayList;
 
 std::string order(const DisplayContainer& c) {
     std::string s;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "TestDisplayList.h"
 #include "platform/DisplayList.h"
 #include "platform/TextService.h"
 
@@ -100,15 +102,15 @@ TEST(TextService, RenderAlignsLinesInTheBox) {
     EXPECT_EQ(big->getPixel32(43, 4), 0xFFFF0000u);
     EXPECT_EQ(big->getPixel32(44, 4), 0u);
     EXPECT_FALSE(s.render(s.layout("abcd", f, 100), f, 0, 25, 1));
+    EXPECT_FALSE(s.render(s.layout("abcd", f, 100), f, NAN, 25, 1));
+    // A box too large for a picture draws nothing rather than failing.
+    auto huge = s.render(s.layout("abcd", f, 100), f, 1e15, 1e15, 1);
+    EXPECT_TRUE(!huge || huge->empty());
 }
 
 // A field measures with the service in force, once per change.
 TEST(DisplayText, MeasuresThroughTheService) {
-    struct List : DisplayList {
-        int stageWidth() const override { return 1; }
-        int stageHeight() const override { return 1; }
-        void present() override {}
-    } list;
+    TestDisplayList list;
     auto t = list.createTextField();
     t->setText("ab cd");
     EXPECT_EQ(t->textWidth(), 0);  // no service

@@ -384,6 +384,9 @@ public:
     core::types::Ref<clip::ClipFrame> ___prev_frame;
     // The timeline item that made this node, or null.
     core::types::Ref<clip::clip_frame::FrameItemClip> ___frame_item;
+    // Frame applications begun on this node; one that another began inside
+    // of leaves the record of the frame shown to that one.
+    uint32_t ___frame_applies = 0;
 
     // The node's own drawable, or null.
     core::types::Ref<clip::Graphics> graphics;

@@ -1,8 +1,9 @@
 #pragma once
 // The text field of a recording container: keeps the settings and the text
-// it was given, writes a line per change into the journal ("#3 text Go"),
-// and reports the size set on it as the laid-out size, counting the
-// measurements.
+// it was given and writes a line per change into the journal ("#3 text Go").
+// It measures as the display back ends do, through the platform's text
+// service, when one is installed; otherwise it reports the size set on it.
+// Measurements are counted.
 
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ public:
     double width = 0, height = 0;
     bool input = false, multiline = false;
     int max_chars = 0;
-    // What a measurement reports.
+    // What a measurement reports without a text service.
     double measuredWidth = 0, measuredHeight = 0;
     // Measurements taken (each of textWidth and textHeight counts).
     int measures = 0;

@@ -76,6 +76,14 @@ protected:
         list.writePng(std::string("render_") + info->name() + ".png");
     }
     uint32_t at(int x, int y) const { return list.pixel(x, y); }
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+        int tolerance = 0;
+    };
+    void expectPixels(std::initializer_list<Probe> probes) const {
+        for (const auto& p : probes) EXPECT_TRUE(near(at(p.x, p.y), p.colour, p.tolerance)) << p.x << ", " << p.y;
+    }
     // How many pixels of the rectangle pass the test.
     template <class F>
     int count(int x0, int y0, int x1, int y1, F f) const {
@@ -113,18 +121,20 @@ TEST_F(RenderTest, AtlasRegionsAndAlpha) {
     solid(layer, 16, 16, 0xFF00FF00u, 8, 0);
     shot();
 
-    EXPECT_TRUE(near(at(15, 15), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(at(10, 10), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(at(25, 25), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(at(26, 26), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(at(9, 9), 0xFFFFFFFFu, 0));
-    // The atlas gap next to the region is not drawn.
-    EXPECT_TRUE(near(at(27, 15), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(at(45, 15), 0xFF7F7FFFu));
-    EXPECT_TRUE(near(at(75, 15), 0xFFFF7F7Fu));
-    EXPECT_TRUE(near(at(102, 15), 0xFFFF7F7Fu));  // red alone
-    EXPECT_TRUE(near(at(112, 15), 0xFF7FFF7Fu));  // green over red, one layer
-    EXPECT_TRUE(near(at(122, 15), 0xFF7FFF7Fu));
+    expectPixels({
+        {15, 15, 0xFFFF0000u, 0},
+        {10, 10, 0xFFFF0000u, 0},
+        {25, 25, 0xFFFF0000u, 0},
+        {26, 26, 0xFFFFFFFFu, 0},
+        {9, 9, 0xFFFFFFFFu, 0},
+        // The atlas gap next to the region is not drawn.
+        {27, 15, 0xFFFFFFFFu, 0},
+        {45, 15, 0xFF7F7FFFu, 3},
+        {75, 15, 0xFFFF7F7Fu, 3},
+        {102, 15, 0xFFFF7F7Fu, 3},  // red alone
+        {112, 15, 0xFF7FFF7Fu, 3},  // green over red, one layer
+        {122, 15, 0xFF7FFF7Fu, 3},
+    });
 }
 
 // Turned by a quarter, scaled by two, and turned by 45 degrees.
@@ -138,17 +148,20 @@ TEST_F(RenderTest, RotationAndScale) {
     tilted->setRotation(45);
     shot();
 
-    EXPECT_TRUE(near(at(95, 110), 0xFF00FF00u, 0));
-    EXPECT_TRUE(near(at(91, 119), 0xFF00FF00u, 0));
-    EXPECT_TRUE(near(at(101, 105), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(at(95, 99), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(at(11, 101), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(at(41, 131), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(at(42, 132), 0xFFFFFFFFu, 0));
-    // A diamond below its origin: the middle is red, beside the origin white.
-    EXPECT_TRUE(near(at(160, 151), 0xFFFF0000u));
-    EXPECT_TRUE(near(at(168, 143), 0xFFFFFFFFu));
-    EXPECT_TRUE(near(at(152, 143), 0xFFFFFFFFu));
+    expectPixels({
+        {95, 110, 0xFF00FF00u, 0},
+        {91, 119, 0xFF00FF00u, 0},
+        {101, 105, 0xFFFFFFFFu, 0},
+        {95, 99, 0xFFFFFFFFu, 0},
+        {11, 101, 0xFFFF0000u, 0},
+        {41, 131, 0xFFFF0000u, 0},
+        {42, 132, 0xFFFFFFFFu, 0},
+        // A diamond below its origin: the middle is red, beside the origin
+        // white.
+        {160, 151, 0xFFFF0000u, 3},
+        {168, 143, 0xFFFFFFFFu, 3},
+        {152, 143, 0xFFFFFFFFu, 3},
+    });
 }
 
 // A mask box in the container's own space clips it, also when the
@@ -170,14 +183,16 @@ TEST_F(RenderTest, MaskClips) {
     solid(scaled, 30, 30, 0xFF000000u, 0, 0);
     shot();
 
-    EXPECT_TRUE(near(at(126, 11), 0xFF0000FFu, 0));
-    EXPECT_TRUE(near(at(144, 14), 0xFF0000FFu, 0));
-    EXPECT_TRUE(near(at(124, 12), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(at(146, 12), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(at(130, 16), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(at(39, 139), 0xFF000000u, 0));
-    EXPECT_TRUE(near(at(41, 130), 0xFFFFFFFFu, 0));
-    EXPECT_TRUE(near(at(30, 141), 0xFFFFFFFFu, 0));
+    expectPixels({
+        {126, 11, 0xFF0000FFu, 0},
+        {144, 14, 0xFF0000FFu, 0},
+        {124, 12, 0xFFFFFFFFu, 0},
+        {146, 12, 0xFFFFFFFFu, 0},
+        {130, 16, 0xFFFFFFFFu, 0},
+        {39, 139, 0xFF000000u, 0},
+        {41, 130, 0xFFFFFFFFu, 0},
+        {30, 141, 0xFFFFFFFFu, 0},
+    });
 
     masked->clearMask();
     shot();
@@ -201,11 +216,13 @@ TEST_F(RenderTest, AddBlending) {
     sub->setBlendMode("subtract");
     shot();
 
-    EXPECT_TRUE(near(at(15, 15), 0xFF808000u, 1));
-    EXPECT_TRUE(near(at(45, 15), 0xFF008080u, 1));
-    EXPECT_TRUE(near(at(55, 15), 0xFF408000u, 1));  // upper child covers the lower inside the group
-    EXPECT_TRUE(near(at(65, 15), 0xFF408000u, 1));
-    EXPECT_TRUE(near(at(85, 15), 0xFF0000FFu, 0));
+    expectPixels({
+        {15, 15, 0xFF808000u, 1},
+        {45, 15, 0xFF008080u, 1},
+        {55, 15, 0xFF408000u, 1},  // upper child covers the lower inside the group
+        {65, 15, 0xFF408000u, 1},
+        {85, 15, 0xFF0000FFu, 0},
+    });
 }
 
 // Red ("16711680") and white ("16777215") text, in their boxes only.
@@ -259,17 +276,23 @@ TEST_F(RenderTest, ChildOrderAfterSetChildIndex) {
     auto b = solid(root, 40, 40, 0xFF00FF00u, 40, 40);
     auto c = solid(root, 40, 40, 0xFF0000FFu, 60, 60);
     shot();
-    EXPECT_TRUE(near(at(50, 50), 0xFF00FF00u, 0));
-    EXPECT_TRUE(near(at(70, 70), 0xFF0000FFu, 0));
+    expectPixels({
+        {50, 50, 0xFF00FF00u, 0},
+        {70, 70, 0xFF0000FFu, 0},
+    });
     root->setChildIndex(a, 2);  // B, C, A
     shot();
-    EXPECT_TRUE(near(at(50, 50), 0xFFFF0000u, 0));
-    EXPECT_TRUE(near(at(70, 70), 0xFF0000FFu, 0));
-    EXPECT_TRUE(near(at(58, 58), 0xFFFF0000u, 0));
+    expectPixels({
+        {50, 50, 0xFFFF0000u, 0},
+        {70, 70, 0xFF0000FFu, 0},
+        {58, 58, 0xFFFF0000u, 0},
+    });
     root->setChildIndex(c, 0);  // C, B, A
     shot();
-    EXPECT_TRUE(near(at(70, 70), 0xFF00FF00u, 0));
-    EXPECT_TRUE(near(at(90, 90), 0xFF0000FFu, 0));
+    expectPixels({
+        {70, 70, 0xFF00FF00u, 0},
+        {90, 90, 0xFF0000FFu, 0},
+    });
 }
 
 // With nothing changed nothing is drawn; a moved picture redraws its old
@@ -287,7 +310,7 @@ TEST_F(RenderTest, DrawsOnlyWhatChanged) {
     label->setY(40);
     root->addChild(label);
     CairoCompositor& c = *list.compositor();
-    list.present();
+    shot();
     int frames = c.stats().frames, copies = c.stats().scaledCopies, rasters = c.stats().textRasters;
     EXPECT_EQ(copies, 2);  // one size each of the two regions
     EXPECT_EQ(rasters, 1);
@@ -361,4 +384,20 @@ TEST_F(RenderTest, PiecewiseEqualsWhole) {
             for (int x = 0; x < 200; ++x) differ += !near(list.pixel(x, y), whole.pixel(x, y), 2);
         ASSERT_EQ(differ, 0) << "frame " << frame;
     }
+}
+
+// Transforms far out of the usual draw what they can and never fail: a
+// picture blown up past any copy is drawn through its transform, one far
+// beyond the window not at all, and a flattened one not at all.
+TEST_F(RenderTest, ExtremeTransformsDrawSafely) {
+    auto huge = sprite(root, RED, -1000, -1000);
+    huge->setScaleX(5000);
+    huge->setScaleY(5000);
+    auto far = sprite(root, BLUE, 1e30, 0);
+    far->setScaleX(1e20);
+    auto flat = sprite(root, BAR, 10, 10);
+    flat->setScaleY(0);
+    shot();
+    expectPixels({{0, 0, 0xFFFF0000u, 0}, {199, 199, 0xFFFF0000u, 0}});
+    EXPECT_EQ(list.compositor()->stats().scaledCopies, 0);
 }

@@ -1,7 +1,6 @@
 #include "core/display/clip/ClipFrame.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/display/Clip.h"
 
@@ -9,6 +8,17 @@ namespace core::display::clip {
 
 using clip_frame::FrameItemClip;
 using core::types::Ref;
+
+namespace {
+
+// Whether the node is the live node of one of the items.
+bool madeByOneOf(const std::vector<Ref<FrameItemClip>>& list, const Clip* node) {
+    for (const auto& i : list)
+        if (i->clip.get() == node) return true;
+    return false;
+}
+
+}  // namespace
 
 void ClipFrame::addItem(const Ref<FrameItemClip>& item) {
     if (item && !holds(item.get())) items.push_back(item);
@@ -28,22 +38,18 @@ bool ClipFrame::holds(const FrameItemClip* item) const {
 void ClipFrame::apply(Clip& node) {
     Ref<Clip> self(&node);
     Ref<ClipFrame> keep(this);
+    const uint32_t seq = ++node.___frame_applies;
     const int f = node.currentFrame;
     // This application's own view of the items: handlers that run inside it
     // may apply this frame again and re-sort the list.
     const std::vector<Ref<FrameItemClip>> list = items;
-    auto madeHere = [&list](const Clip* c) {
-        for (const auto& i : list)
-            if (i->clip.get() == c) return true;
-        return false;
-    };
 
     // 1-2. Every child that no item of this frame made goes, in child
     // order. The list is this application's: applications started by the
     // removal handlers neither shorten nor extend it.
     std::vector<Ref<Clip>> gone;
     for (const auto& c : node.children)
-        if (!madeHere(c.get())) gone.push_back(c);
+        if (!madeByOneOf(list, c.get())) gone.push_back(c);
     for (const auto& c : gone) node.removeChild(c);
 
     // 3. Nodes for the items that lack one, unless the frame shown before
@@ -70,17 +76,17 @@ void ClipFrame::apply(Clip& node) {
         const int db = b->current_position ? b->current_position->depth : 0;
         return da < db;
     });
-    std::unordered_set<const Clip*> placed;
     for (const auto& item : items) {
         const Ref<Clip>& c = item->clip;
-        if (c && c->parent == &node && placed.insert(c.get()).second) node.children.push_back(c);
+        if (c && c->parent == &node) node.children.push_back(c);
     }
     for (const auto& c : before)
-        if (c->parent == &node && placed.insert(c.get()).second) node.children.push_back(c);
+        if (c->parent == &node && !madeByOneOf(items, c.get())) node.children.push_back(c);
 
-    // 8.
+    // 8. The node shows this frame now, unless an application begun
+    // meanwhile (by a handler) showed another one.
     node.___updateNativeChilds();
-    node.___prev_frame = keep;
+    if (node.___frame_applies == seq) node.___prev_frame = keep;
 
     // 9.
     if (callback) {

@@ -49,10 +49,12 @@ public:
     bool holds(const clip_frame::FrameItemClip* item) const;
 
     // Shows this frame on the node, at the node's `currentFrame` (see the
-    // top of this file). From the end of step 3 on the node counts as
-    // showing this frame (`___prev_frame`), so a callback that shows the
-    // same frame again does nothing, and one that jumps elsewhere leaves
-    // that other frame recorded.
+    // top of this file). Once the children are in place, before the
+    // callback, the node counts as showing this frame (`___prev_frame`): a
+    // callback that shows the same frame again does nothing, and one that
+    // jumps elsewhere leaves that other frame recorded. When a handler
+    // showed another frame of the node during the application, that frame
+    // stays recorded.
     void apply(Clip& node);
 
     // The label; "" for none.

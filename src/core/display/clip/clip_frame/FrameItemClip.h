@@ -8,7 +8,10 @@
 //
 // Links: the item holds its live node (`clip`) and the node holds the item
 // (`___frame_item`). The node's removal from its parent, by a frame or by any
-// other code, clears `clip`; the node keeps `___frame_item`.
+// other code, clears `clip`; the node keeps `___frame_item`. Both links are
+// strong: the loop ends when the node leaves its parent or the parent goes
+// (it clears the links of its timeline's items). Only frame applications
+// call `createClip`, and they add the node at once.
 //
 //   auto item = make<FrameItemSprite>("icon", Clip::BLEND_MODE_NORMAL, 12);
 //   item->addPosition(0, make<Position>(0, 0, 0, 1, 1, 1, 0));
@@ -30,6 +33,7 @@ namespace core::display::clip::clip_frame {
 class FrameItemClip : public core::types::RefCounted {
 public:
     FrameItemClip(std::string name, std::string blend_mode);
+    // Out of line: the node class is only declared here.
     ~FrameItemClip() override;
 
     // Stores the keyframe for the frame, replacing an earlier one. A
