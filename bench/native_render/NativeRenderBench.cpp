@@ -158,26 +158,16 @@ double msOf(const std::function<void()>& f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Every picture moves by a pixel (each node's setters write through to the
-// display list), then the frame is presented: nearly the whole window is
-// drawn again. The direct side draws everything at the new places.
-void BM_EngineFrameAgainstDirectCairo(benchmark::State& state) {
+// Runs `engineFrame` and the direct drawing alternately in each iteration;
+// the counters give both times per frame and their ratio.
+void compare(benchmark::State& state, const std::function<void(Scene&)>& engineFrame) {
     Scene scene;
     scene.list.present();  // region copies, text pictures and caches made once
     Direct direct(scene);
     direct.frame();
     double native = 0, plain = 0;
-    int tick = 0;
     for (auto _ : state) {
-        const double step = ++tick % 2 ? 1 : -1;
-        native += msOf([&] {
-            for (size_t i = 1; i < scene.pictures.size(); ++i) {
-                auto& p = scene.pictures[i];
-                p->set_x(p->x + step);
-                p->set_y(p->y + step);
-            }
-            scene.list.present();
-        });
+        native += msOf([&] { engineFrame(scene); });
         plain += msOf([&] { direct.frame(); });
     }
     const double n = double(state.iterations());
@@ -185,26 +175,30 @@ void BM_EngineFrameAgainstDirectCairo(benchmark::State& state) {
     state.counters["direct_ms"] = plain / n;
     state.counters["ratio"] = native / plain;
 }
+
+// Every picture moves by a pixel (each node's setters write through to the
+// display list), then the frame is presented: nearly the whole window is
+// drawn again. The direct side draws everything.
+void BM_EngineFrameAgainstDirectCairo(benchmark::State& state) {
+    int tick = 0;
+    compare(state, [&tick](Scene& scene) {
+        const double step = ++tick % 2 ? 1 : -1;
+        for (size_t i = 1; i < scene.pictures.size(); ++i) {
+            auto& p = scene.pictures[i];
+            p->set_x(p->x + step);
+            p->set_y(p->y + step);
+        }
+        scene.list.present();
+    });
+}
 BENCHMARK(BM_EngineFrameAgainstDirectCairo)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // A whole frame of the still scene, drawn again from scratch.
 void BM_WholeFrameAgainstDirectCairo(benchmark::State& state) {
-    Scene scene;
-    scene.list.present();
-    Direct direct(scene);
-    direct.frame();
-    double native = 0, plain = 0;
-    for (auto _ : state) {
-        native += msOf([&] {
-            scene.list.compositor().invalidate();
-            scene.list.present();
-        });
-        plain += msOf([&] { direct.frame(); });
-    }
-    const double n = double(state.iterations());
-    state.counters["native_ms"] = native / n;
-    state.counters["direct_ms"] = plain / n;
-    state.counters["ratio"] = native / plain;
+    compare(state, [](Scene& scene) {
+        scene.list.compositor().invalidate();
+        scene.list.present();
+    });
 }
 BENCHMARK(BM_WholeFrameAgainstDirectCairo)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NativeSceneSupport.h"
+#include "SceneTestSupport.h"
 #include "core/display/TextField.h"
 #include "core/display/clip/Graphics.h"
 
@@ -17,16 +18,7 @@ using core::display::TextField;
 using core::display::clip::Graphics;
 using platform::DisplayObject;
 
-// A node that is headless from its first write on.
-class Headless : public Clip {
-    TOL_NODE_CLASS(Headless)
-
-protected:
-    void construct() override {
-        set_abstractClass(true);
-        Clip::construct();
-    }
-};
+using scene_test::Headless;
 
 class NativeBackend : public NativeScene {
 protected:

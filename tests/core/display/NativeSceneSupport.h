@@ -98,10 +98,7 @@ protected:
     uint32_t at(int x, int y) const { return list.pixel(x, y); }
     template <class F>
     int count(int x0, int y0, int x1, int y1, F f) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += f(at(x, y));
-        return n;
+        return support::countPixels([this](int x, int y) { return at(x, y); }, x0, y0, x1, y1, f);
     }
 
     platform::headless::RecordingDisplayList list;
