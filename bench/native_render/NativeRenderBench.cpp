@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "config/ImageFiles.h"
 #include "config/Options.h"
 #include "core/ImageData.h"
-#include "core/ImageRegistry.h"
 #include "core/display/NativeDisplayBackend.h"
 #include "core/display/NativeDisplayObject.h"
 #include "core/display/Sprite.h"
@@ -26,7 +26,6 @@
 #include "platform/sdl/TtfTextService.h"
 
 using core::ImageData;
-using core::ImageRegistry;
 using core::display::Clip;
 using core::display::NativeDisplayObject;
 using core::display::Sprite;
@@ -53,9 +52,10 @@ struct Scene {
 
         // Every region of the packed sheets no larger than 200 x 200.
         std::vector<int> small;
-        for (size_t i = 0; i < ImageRegistry::params.size(); ++i) {
-            const auto& r = ImageRegistry::params[i];
-            if (r[0] >= 4 && r[3] <= 200 && r[4] <= 200) small.push_back(int(i));
+        const auto& rows = config::ImageFiles::params->items;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            auto r = rows[i].as<core::types::Array>();
+            if (r->at(0).toInt() >= 4 && r->at(3).toInt() <= 200 && r->at(4).toInt() <= 200) small.push_back(int(i));
         }
         std::mt19937 rng(7);
         add(0, 0, 0);

@@ -1,10 +1,9 @@
 #include "core/Fonts.h"
 
+#include "config/FontsFiles.h"
+
 namespace core {
 
-void Fonts::init() {
-    // The generated font registry (FontsFiles::init) registers the one
-    // embedded font here once the content pipeline provides it.
-}
+void Fonts::init() { config::FontsFiles::init(); }
 
 }  // namespace core

@@ -1,15 +1,18 @@
 #include "core/ImageData.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
-#include "core/ImageRegistry.h"
+#include "config/ImageBitmap.h"
+#include "config/ImageFiles.h"
 #include "core/Stage.h"
 #include "core/display/clip/IImageSource.h"
 #include "core/events/EventData.h"
 #include "core/events/Listener.h"
 #include "core/types/Array.h"
 #include "core/types/Numbers.h"
+#include "core/utils/Class.h"
 #include "core/utils/Trace.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/Http.h"
@@ -17,6 +20,7 @@
 
 namespace core {
 
+using config::ImageFiles;
 using core::display::clip::ClipCache;
 using core::display::clip::IImageSource;
 using core::events::EventData;
@@ -51,7 +55,20 @@ Ref<Function>& disposeListener() {
 }
 
 int atlasCount() {
-    return static_cast<int>(ImageRegistry::class_list.size());
+    return ImageFiles::class_list ? static_cast<int>(ImageFiles::class_list->length()) : 0;
+}
+
+int regionCount() {
+    return ImageFiles::params ? static_cast<int>(ImageFiles::params->length()) : 0;
+}
+
+// Row n of a table of rows, its first values as whole numbers.
+template <size_t N>
+bool readRow(const Ref<Array>& table, int n, std::array<Value, N>& out) {
+    Ref<Array> row = table ? table->at(static_cast<size_t>(n)).as<Array>() : nullptr;
+    if (!row || row->length() < N) return false;
+    for (size_t i = 0; i < N; ++i) out[i] = row->at(i);
+    return true;
 }
 
 // Only addresses of the web, with no control characters or blanks in them.
@@ -91,20 +108,22 @@ void ImageData::___reset() {
     extern_image_index.clear();
     extern_events.clear();
     ++___generation;
-    ImageRegistry::useArt();
+    if (ImageFiles::params && regionCount() > ImageFiles::___pictureCount())
+        ImageFiles::params->items.resize(static_cast<size_t>(ImageFiles::___pictureCount()));
 }
 
 // ---- Regions and bitmaps -------------------------------------------------
 
 Ref<ClipCache> ImageData::getImageByIndex(int n) {
-    if (n < 0 || n >= static_cast<int>(ImageRegistry::params.size())) {
+    std::array<Value, 5> row;
+    if (n < 0 || !readRow(ImageFiles::params, n, row)) {
         TRACE("no region for image ", n);
         return nullptr;
     }
-    if (static_cast<int>(images.size()) <= n) images.resize(ImageRegistry::params.size());
+    if (static_cast<int>(images.size()) <= n) images.resize(static_cast<size_t>(regionCount()));
     if (images[n]) return images[n];
 
-    const auto [b, x, y, w, h] = ImageRegistry::params[n];
+    const int b = row[0].toInt(), x = row[1].toInt(), y = row[2].toInt(), w = row[3].toInt(), h = row[4].toInt();
     Ref<ClipCache> record;
     if (Stage::usingGpu) {
         record = make<ClipCache>(nullptr, b, x, y, w, h);
@@ -131,15 +150,39 @@ Ref<BitmapData> ImageData::getBitmapData(int b) {
     if (b < 0) return nullptr;
     if (b < atlasCount()) {
         if (static_cast<int>(bitmap_data_list.size()) <= b) bitmap_data_list.resize(atlasCount());
-        if (!bitmap_data_list[b]) {
-            const ImageRegistry::Atlas& row = ImageRegistry::class_list[b];
-            Ref<BitmapData> made =
-                row.make ? row.make(row.width, row.height, row.transparent, row.fill) : nullptr;
-            if (!made) made = make<BitmapData>(row.width, row.height, row.transparent, row.fill);
-            bitmap_data_list[b] = made;
-        }
+        if (!bitmap_data_list[b]) bitmap_data_list[b] = makeAtlas(b);
     }
     return b < static_cast<int>(bitmap_data_list.size()) ? bitmap_data_list[b] : nullptr;
+}
+
+// The row's class made with the row's four values: a bitmap, or an embedded
+// picture decoded into a bitmap of the row's size.
+Ref<BitmapData> ImageData::makeAtlas(int b) {
+    std::array<Value, 5> row;
+    if (!readRow(ImageFiles::class_list, b, row)) return nullptr;
+    const int w = row[1].toInt(), h = row[2].toInt();
+    const bool transparent = row[3].toBool();
+    const uint32_t fill = static_cast<uint32_t>(row[4].toInt());
+    Ref<core::utils::Class> cls = row[0].as<core::utils::Class>();
+    const Value made = cls && cls->factory ? cls->factory({Value(w), Value(h), Value(transparent), row[4]}) : Value();
+    if (Ref<BitmapData> bitmap = made.as<BitmapData>()) return bitmap;
+
+    Ref<BitmapData> out = make<BitmapData>(w, h, transparent, fill);
+    Ref<config::ImageBitmap> picture = made.as<config::ImageBitmap>();
+    if (!picture) {
+        TRACE("atlas ", b, " has no picture class");
+        return out;
+    }
+    const auto png = picture->png();
+    platform::BitmapDecoder* decoder = platform::BitmapDecoder::current();
+    Ref<BitmapData> decoded = decoder && !png.empty() ? decoder->decode(png.data(), png.size()) : nullptr;
+    if (!decoded) {
+        TRACE("atlas ", b, " could not be decoded");
+        return out;
+    }
+    if (decoded->width() == w && decoded->height() == h && decoded->transparent() == transparent) return decoded;
+    out->copyPixels(*decoded, 0, 0, decoded->width(), decoded->height(), 0, 0);
+    return out;
 }
 
 bool ImageData::isExternBitmapData(int b) {
@@ -149,9 +192,13 @@ bool ImageData::isExternBitmapData(int b) {
 int ImageData::addExternBitmap(const Ref<BitmapData>& bitmap, const std::string& path) {
     // Loaded pictures come after every atlas slot.
     if (static_cast<int>(bitmap_data_list.size()) < atlasCount()) bitmap_data_list.resize(atlasCount());
-    const int index = static_cast<int>(ImageRegistry::params.size());
+    if (!ImageFiles::params) ImageFiles::params = make<Array>();
+    const int index = regionCount();
     const int slot = static_cast<int>(bitmap_data_list.size());
-    ImageRegistry::params.push_back({slot, 0, 0, bitmap ? bitmap->width() : 0, bitmap ? bitmap->height() : 0});
+    const int w = bitmap ? bitmap->width() : 0, h = bitmap ? bitmap->height() : 0;
+    Ref<Array> row = make<Array>();
+    for (int v : {slot, 0, 0, w, h}) row->items.emplace_back(v);
+    ImageFiles::params->items.emplace_back(row);
     bitmap_data_list.push_back(bitmap);
     extern_image_index[path] = index;
     return index;
@@ -231,9 +278,12 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
     }
     std::vector<int> seen;
     for (int f : frames) {
-        if (f < 0 || f >= static_cast<int>(ImageRegistry::by_frames.size())) continue;
-        for (int a : ImageRegistry::by_frames[f])
+        Ref<Array> atlases = f >= 0 && ImageFiles::by_frames ? ImageFiles::by_frames->at(size_t(f)).as<Array>() : nullptr;
+        if (!atlases) continue;
+        for (const Value& v : atlases->items) {
+            const int a = v.toInt();
             if (std::find(seen.begin(), seen.end(), a) == seen.end()) seen.push_back(a);
+        }
     }
     Ref<Array> list = make<Array>();
     list->items.assign(seen.begin(), seen.end());

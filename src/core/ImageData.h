@@ -1,9 +1,12 @@
 #pragma once
 // The image store. Every picture a node shows is an image index: a row of
-// the region table (ImageRegistry::params) naming a bitmap index and a
+// the region table (config::ImageFiles::params) naming a bitmap index and a
 // rectangle in that bitmap. Bitmap indices below the number of atlas rows
-// are the embedded atlases, made on demand; pictures downloaded by address
-// are appended after them, each with an image index of its own.
+// (ImageFiles::class_list) are the atlases, made on demand by their rows'
+// classes: an embedded picture (config::ImageBitmap), decoded here, or any
+// class whose instance is a bitmap. Pictures downloaded by address are
+// appended after them, each with an image index and a region row of its
+// own.
 //
 // On the native display list a region record holds a bitmap that is
 // exactly the region (the atlas itself for a region covering all of it, a
@@ -96,13 +99,15 @@ public:
     // bitmap named by the decimal text; a downloaded picture's stays.
     static void on_dispose_atlas(const core::types::Value& data);
 
-    // Back to an empty store (for tests, which start the program many times
-    // in one process); downloads still under way are forgotten.
+    // Back to an empty store, without the region rows of downloaded
+    // pictures (for tests, which start the program many times in one
+    // process); downloads still under way are forgotten.
     static void ___reset();
 
 private:
     static void downloaded(const std::string& path, uint32_t generation, const std::string& bytes);
     static void failed(const std::string& path, uint32_t generation, const std::string& why);
+    static core::types::Ref<platform::BitmapData> makeAtlas(int index);
     static inline uint32_t ___generation = 0;
 };
 

@@ -10,7 +10,7 @@
 namespace core {
 
 class Root : public config::BaseRoot {
-    friend class config::BaseRoot;
+    TOL_NODE_CLASS(Root)
 
 protected:
     Root() = default;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "config/ArtData.h"
+#include "config/ImageFiles.h"
 #include "core/ImageData.h"
-#include "core/ImageRegistry.h"
 #include "core/Stage.h"
 #include "core/events/EventData.h"
 #include "core/types/Array.h"
@@ -21,11 +21,13 @@
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
+#include "support/TestImageFiles.h"
 
 namespace {
 
 using core::ImageData;
-using core::ImageRegistry;
+using config::ImageFiles;
+using support::regionRow;
 using core::Stage;
 using core::display::clip::ClipCache;
 using core::events::EventData;
@@ -71,7 +73,7 @@ TEST_F(ImageStore, OneRecordPerIndexHoldingExactlyTheRegion) {
     ASSERT_EQ(n, 417);
     int shared = 0;
     for (int i = 0; i < n; ++i) {
-        const auto [b, x, y, w, h] = ImageRegistry::params[i];
+        const auto [b, x, y, w, h] = regionRow(i);
         Ref<ClipCache> r = ImageData::getImageByIndex(i);
         ASSERT_TRUE(r) << "image " << i;
         EXPECT_EQ(ImageData::getImageByIndex(i), r);
@@ -103,8 +105,10 @@ TEST_F(ImageStore, OneRecordPerIndexHoldingExactlyTheRegion) {
 // A region as wide as its bitmap but not as high gets a copy of its own; a
 // request without a row gives null and no crash.
 TEST_F(ImageStore, PartialRegionsAndMissingRows) {
-    ImageRegistry::class_list = {{nullptr, 32, 16, true, 0xFF112233u}};
-    ImageRegistry::params = {{0, 0, 0, 32, 16}, {0, 0, 4, 32, 8}, {1, 0, 0, 4, 4}};
+    const auto paint = [](int w, int h) { return make<BitmapData>(w, h, true, 0xFF112233u); };
+    support::TestImageFiles files({{paint, 32, 16}, {nullptr, 8, 8}},
+                                  {{0, 0, 0, 32, 16}, {0, 0, 4, 32, 8}, {2, 0, 0, 4, 4}, {1, 0, 0, 8, 8}});
+    ImageData::init();
     EXPECT_EQ(ImageData::getImageByIndex(0)->image, ImageData::getBitmapData(0));
     Ref<ClipCache> strip = ImageData::getImageByIndex(1);
     ASSERT_TRUE(strip);
@@ -112,7 +116,10 @@ TEST_F(ImageStore, PartialRegionsAndMissingRows) {
     EXPECT_EQ(strip->image->height(), 8);
     EXPECT_EQ(strip->image->getPixel32(3, 3), 0xFF112233u);
     EXPECT_FALSE(ImageData::getImageByIndex(2));  // bitmap index without an atlas row
-    EXPECT_FALSE(ImageData::getImageByIndex(3));
+    EXPECT_FALSE(ImageData::getImageByIndex(4));
+    // A class that makes no bitmap leaves an empty one of the row's size.
+    ASSERT_TRUE(ImageData::getImageByIndex(3));
+    EXPECT_EQ(ImageData::getBitmapData(1)->width(), 8);
     EXPECT_FALSE(ImageData::getImageByIndex(-1));
     EXPECT_FALSE(ImageData::getBitmapData(7));
 }
@@ -125,7 +132,7 @@ TEST_F(ImageStore, GpuRecordsAndAtlasRelease) {
     Ref<ClipCache> board = ImageData::getImageByIndex(92);
     ASSERT_TRUE(board);
     EXPECT_FALSE(board->image);
-    const auto [b, x, y, w, h] = ImageRegistry::params[92];
+    const auto [b, x, y, w, h] = regionRow(92);
     EXPECT_EQ(board->image_index, b);
     EXPECT_EQ(board->x, x);
     EXPECT_EQ(board->y, y);
@@ -143,7 +150,7 @@ TEST_F(ImageStore, GpuRecordsAndAtlasRelease) {
     EXPECT_FALSE(ImageData::bitmap_data_list[b]);
     ASSERT_TRUE(ImageData::bitmap_data_list[20]);
     EXPECT_EQ(ImageData::bitmap_data_list[20]->width(), 8);
-    EXPECT_EQ(ImageRegistry::params[picture][0], 20);
+    EXPECT_EQ(regionRow(picture)[0], 20);
     // Made again on the next request.
     Ref<BitmapData> again = ImageData::getBitmapData(b);
     ASSERT_TRUE(again);
@@ -229,7 +236,7 @@ TEST_F(Downloads, OneDownloadPerPathAndWaitersInOrder) {
     EXPECT_TRUE(ImageData::extern_events.empty());
 
     // The picture has a region row and slot 20, and shows like a packed one.
-    EXPECT_EQ(ImageRegistry::params[417], (ImageRegistry::Region{20, 0, 0, 512, 512}));
+    EXPECT_EQ(regionRow(417), (std::array<int, 5>{20, 0, 0, 512, 512}));
     ASSERT_EQ(ImageData::bitmap_data_list.size(), 21u);
     EXPECT_TRUE(ImageData::isExternBitmapData(20));
     EXPECT_EQ(ImageData::getImageByIndex(417)->image, ImageData::getBitmapData(20));
@@ -241,7 +248,7 @@ TEST_F(Downloads, OneDownloadPerPathAndWaitersInOrder) {
     ImageData::loadExternImage(server.url("/other.png"), waiter("e"));
     ASSERT_TRUE(support::drainUntil([&] { return log.size() >= 5; }));
     EXPECT_EQ(log.back(), "e load 418");
-    EXPECT_EQ(ImageRegistry::params[418][0], 21);
+    EXPECT_EQ(regionRow(418)[0], 21);
     EXPECT_EQ(server.served(), 2);
 }
 
@@ -278,7 +285,7 @@ TEST_F(Downloads, FailuresCallNoWaiterAndAreNotRetried) {
     EXPECT_EQ(server.served(), 4);
     EXPECT_TRUE(ImageData::extern_events.empty());
     EXPECT_TRUE(ImageData::extern_image_index.empty());
-    EXPECT_EQ(ImageRegistry::params.size(), 417u);
+    EXPECT_EQ(ImageFiles::params->length(), 417u);
     // The store still works: a good picture after the failures is 417.
     support::LoopbackHttpServer good({{"/ok.png", {200, pictureBytes()}}});
     ImageData::loadExternImage(good.url("/ok.png"), waiter("ok"));

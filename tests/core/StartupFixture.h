@@ -14,6 +14,7 @@
 #include "core/events/EventDispatcher.h"
 #include "core/events/Listener.h"
 #include "platform/MainQueue.h"
+#include "platform/headless/HeadlessBitmapDecoder.h"
 #include "platform/headless/HeadlessModuleLoader.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/ManualClock.h"
@@ -31,6 +32,7 @@ protected:
         platform::Stage::install(&stage);
         platform::Clock::install(&clock);
         platform::ModuleLoader::install(&loader);
+        platform::BitmapDecoder::install(&decoder);
     }
     void TearDown() override {
         platform::MainQueue::instance().drain();
@@ -40,6 +42,7 @@ protected:
         platform::Stage::install(nullptr);
         platform::Clock::install(nullptr);
         platform::ModuleLoader::install(nullptr);
+        platform::BitmapDecoder::install(nullptr);
     }
 
     // The boot, then the program's main.
@@ -66,6 +69,7 @@ protected:
     platform::headless::HeadlessStage stage{640, 1136};
     platform::headless::ManualClock clock;
     platform::headless::HeadlessModuleLoader loader;
+    platform::headless::HeadlessBitmapDecoder decoder;
     int ticks = 0;
 };
 

@@ -49,7 +49,7 @@ TEST_F(StartupTest, TheRootIsBuiltInOrder) {
     EXPECT_EQ(Stage::root->name, "root");
     // Its timeline was built before the application root looked up the
     // labels.
-    EXPECT_EQ(Stage::root->frame_count, 43);
+    EXPECT_EQ(Stage::root->get_totalFrames(), 43);
     EXPECT_EQ(BaseRoot::FRAME_HEADBAND, 1);
     EXPECT_EQ(BaseRoot::FRAME_LOBBY, 20);
     EXPECT_EQ(BaseRoot::FRAME_GAME, 41);

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "core/ImageData.h"
-#include "core/ImageRegistry.h"
 #include "core/display/Clip.h"
 #include "core/display/NativeDisplayBackend.h"
 #include "core/display/NativeDisplayObject.h"
@@ -21,6 +20,7 @@
 #include "platform/headless/RecordingDisplayList.h"
 #include "platform/sdl/TtfTextService.h"
 #include "support/PixelCheck.h"
+#include "support/TestImageFiles.h"
 
 namespace native_scene {
 
@@ -32,24 +32,14 @@ using core::types::Ref;
 
 enum Image { RED, BLUE, GREEN, YELLOW, BLACK, WHOLE };
 
-inline Ref<platform::BitmapData> paintAtlas(int w, int h, bool transparent, uint32_t fill) {
-    auto a = make<platform::BitmapData>(w, h, transparent, fill);
+inline Ref<platform::BitmapData> paintAtlas(int w, int h) {
+    auto a = make<platform::BitmapData>(w, h);
     a->fillRect(0, 0, 16, 16, 0xFFFF0000u);
     a->fillRect(20, 0, 16, 16, 0x800000FFu);
     a->fillRect(40, 0, 40, 10, 0xFF00FF00u);
     a->fillRect(0, 20, 40, 40, 0xFFFFFF00u);
     a->fillRect(44, 20, 84, 40, 0xFF000000u);
     return a;
-}
-
-// The store on the test atlas, for the duration of a test.
-inline void useTestAtlas() {
-    core::ImageRegistry::class_list = {{&paintAtlas, 128, 128, true, 0}};
-    core::ImageRegistry::params = {
-        {0, 0, 0, 16, 16}, {0, 20, 0, 16, 16}, {0, 40, 0, 40, 10},
-        {0, 0, 20, 40, 40}, {0, 44, 20, 84, 40}, {0, 0, 0, 128, 128},
-    };
-    core::ImageData::init();
 }
 
 class NativeScene : public ::testing::Test {
@@ -59,7 +49,7 @@ protected:
         old_text = platform::TextService::install(&text);
         list.enableRendering();
         list.compositor()->setBackground(0xFFFFFFFFu);
-        useTestAtlas();
+        core::ImageData::init();
         root = Clip::create<Clip>();
         root->set_root(root.get());
         backend.addToStage(Ref<core::display::IDisplayObject>(root->___getContainer()));
@@ -106,6 +96,13 @@ protected:
     platform::DisplayList* old_list = nullptr;
     platform::TextService* old_text = nullptr;
     core::display::NativeDisplayBackend backend;
+    support::TestImageFiles files{{{&paintAtlas, 128, 128}},
+                                  {{0, 0, 0, 16, 16},
+                                   {0, 20, 0, 16, 16},
+                                   {0, 40, 0, 40, 10},
+                                   {0, 0, 20, 40, 40},
+                                   {0, 44, 20, 84, 40},
+                                   {0, 0, 0, 128, 128}}};
     Ref<Clip> root;
 };
 

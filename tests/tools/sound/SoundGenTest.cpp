@@ -3,49 +3,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "WavReader.h"
+#include "support/ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GenResult {
-    int status;
-    std::string output;
-};
+using GenResult = support::ToolResult;
 
 class SoundGen : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sound_gen_test_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     GenResult run(const std::string& score) {
-        const fs::path in = dir_ / "score.txt";
+        const fs::path in = dir_.path() / "score.txt";
         std::ofstream(in) << score;
-        const std::string cmd = std::string("'") + TOL_SOUND_GEN + "' '" + in.string() + "' '" +
-                                (dir_ / "wav").string() + "' '" + (dir_ / "out.cpp").string() +
-                                "' 2>&1";
-        GenResult r{-1, ""};
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) r.output += buf;
-        const int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
+        return support::runTool(TOL_SOUND_GEN,
+                                {in.string(), (dir_.path() / "wav").string(), (dir_.path() / "out.cpp").string()});
     }
 
-    fs::path dir_;
+    support::ScratchDir dir_{"sound_gen_test"};
 };
 
 const char* kInstrument = "instrument tone fm index=1 decay=0.1 sustain=0\n";
@@ -83,7 +63,7 @@ TEST_F(SoundGen, RefusesBrokenScores) {
         const GenResult r = run(kInstrument + ("\n" + c.score));
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ": " << r.output;
-        EXPECT_FALSE(fs::exists(dir_ / "out.cpp")) << c.what;
+        EXPECT_FALSE(fs::exists(dir_.path() / "out.cpp")) << c.what;
     }
 }
 
@@ -93,14 +73,14 @@ TEST_F(SoundGen, RendersALoopToTheSample) {
                       "set reverb=0.3\n"
                       "play tone repeat=3 : C5/0.5 G5/0.5\n");
     ASSERT_EQ(r.status, 0) << r.output;
-    std::ifstream in(dir_ / "wav" / "hum.wav", std::ios::binary);
+    std::ifstream in(dir_.path() / "wav" / "hum.wav", std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                            std::istreambuf_iterator<char>());
     const auto w = tests::tools::sound::readWav(bytes);
     ASSERT_EQ(w.error, "");
     EXPECT_EQ(w.channels, 2);
     EXPECT_EQ(w.frames(), 3u * 22050u);
-    std::ifstream src(dir_ / "out.cpp");
+    std::ifstream src(dir_.path() / "out.cpp");
     const std::string text((std::istreambuf_iterator<char>(src)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("{\"Sound_sounds_bg_hum\", \"hum.mp3\", SoundAsset::Table::background"),
               std::string::npos);

@@ -1,0 +1,43 @@
+#pragma once
+// The image registry. Every picture a screen shows is named by its image
+// index; the registry turns the index into a region of one of the texture
+// atlases, names each atlas's picture class, and lists for each root frame
+// the atlases that the screens entering on it need.
+//
+//   class_list  one row per atlas: [picture class (ImageBitmapN), width,
+//               height, true, 0]; the last four are the class's arguments
+//   params      one row per image index: [atlas, x, y, width, height] in
+//               pixels from the atlas's top-left corner; the packed pictures
+//               first, then the image store appends one row per picture
+//               downloaded at run time
+//   by_frames   one list of atlas indices per root frame
+//
+// The tables are filled before the program's main entry runs; afterwards
+// only `params` grows.
+
+#include <span>
+
+#include "core/types/Array.h"
+
+namespace config {
+
+class ImageFiles {
+public:
+    static core::types::Ref<core::types::Array> class_list;
+    static core::types::Ref<core::types::Array> params;
+    static core::types::Ref<core::types::Array> by_frames;
+
+    // ---- The generated tables behind the three ----------------------------
+    struct AtlasSize {
+        int width;
+        int height;
+    };
+    // Packed pictures.
+    static int ___pictureCount();
+    // By atlas index.
+    static std::span<const AtlasSize> ___atlasSizes();
+    // By root frame.
+    static std::span<const std::span<const int>> ___frameAtlases();
+};
+
+}  // namespace config
