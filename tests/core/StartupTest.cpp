@@ -162,6 +162,8 @@ TEST_F(StartupTest, OnTheNativeDisplayListTheRootJoinsTheWindow) {
     auto* shown = dynamic_cast<core::display::NativeDisplayObject*>(Stage::root->___getNativeContainer()->display.get());
     ASSERT_TRUE(shown);
     EXPECT_EQ(list.stage()->getChildAt(0), shown->container().get());
+    // It holds the root node's own container, which stays in design units.
+    EXPECT_EQ(shown->getChildAt(0), Stage::root->___getContainer());
     stage.setSize(1280, 1136);
     EXPECT_DOUBLE_EQ(shown->container()->scaleX(), 2);
     EXPECT_DOUBLE_EQ(shown->container()->scaleY(), 1);
