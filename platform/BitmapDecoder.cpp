@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/utils/Trace.h"
+
 namespace platform {
 
 namespace {
@@ -78,6 +80,19 @@ bool BitmapDecoder::allowed(Size s, int64_t maxPixels) {
     if (s.width > BitmapData::MAX_SIDE || s.height > BitmapData::MAX_SIDE) return false;
     const int64_t pixels = int64_t(s.width) * s.height;
     return pixels <= std::min(maxPixels, BitmapData::MAX_PIXELS);
+}
+
+std::optional<BitmapDecoder::Size> BitmapDecoder::admit(const uint8_t* bytes, std::size_t size, int64_t maxPixels) {
+    const auto declared = peekSize(bytes, size);
+    if (!declared) {
+        TRACE("picture refused: not a PNG, JPEG or GIF file");
+        return std::nullopt;
+    }
+    if (!allowed(*declared, maxPixels)) {
+        TRACE("picture refused: ", declared->width, " x ", declared->height, " is too large");
+        return std::nullopt;
+    }
+    return declared;
 }
 
 }  // namespace platform

@@ -35,6 +35,9 @@ public:
 
     // Whether a picture of that size may be decoded under the limit.
     static bool allowed(Size s, int64_t maxPixels);
+    // The declared size of a picture that may be decoded under the limit;
+    // none, with a trace line, for bytes that are no picture or too large.
+    static std::optional<Size> admit(const uint8_t* bytes, std::size_t size, int64_t maxPixels);
 };
 
 }  // namespace platform

@@ -35,13 +35,10 @@ bool isPng(const uint8_t* b, std::size_t n) {
 }  // namespace
 
 Ref<BitmapData> HeadlessBitmapDecoder::decode(const uint8_t* bytes, std::size_t size, int64_t maxPixels) {
-    const auto declared = peekSize(bytes, size);
-    if (!declared || !isPng(bytes, size)) {
-        TRACE("picture refused: not a PNG file");
-        return nullptr;
-    }
-    if (!allowed(*declared, maxPixels)) {
-        TRACE("picture refused: ", declared->width, " x ", declared->height, " is too large");
+    const auto declared = admit(bytes, size, maxPixels);
+    if (!declared) return nullptr;
+    if (!isPng(bytes, size)) {
+        TRACE("picture refused: only PNG files are decoded here");
         return nullptr;
     }
     Reader reader{bytes, size};

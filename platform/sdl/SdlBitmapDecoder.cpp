@@ -12,16 +12,8 @@ namespace platform::sdl {
 using core::types::Ref;
 
 Ref<BitmapData> SdlBitmapDecoder::decode(const uint8_t* bytes, std::size_t size, int64_t maxPixels) {
-    const auto declared = peekSize(bytes, size);
-    if (!declared) {
-        TRACE("picture refused: not a PNG, JPEG or GIF file");
-        return nullptr;
-    }
-    if (!allowed(*declared, maxPixels)) {
-        TRACE("picture refused: ", declared->width, " x ", declared->height, " is too large");
-        return nullptr;
-    }
-    if (size > std::size_t(INT_MAX)) return nullptr;
+    const auto declared = admit(bytes, size, maxPixels);
+    if (!declared || size > std::size_t(INT_MAX)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
     if (!rw) return nullptr;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
