@@ -202,6 +202,23 @@ void BM_WholeFrameAgainstDirectCairo(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameAgainstDirectCairo)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// The engine's share of the busy frame: the 998 setter calls and their
+// writes into the display list, without drawing.
+void BM_SettersOnly(benchmark::State& state) {
+    Scene scene;
+    scene.list.present();
+    int tick = 0;
+    for (auto _ : state) {
+        const double step = ++tick % 2 ? 1 : -1;
+        for (size_t i = 1; i < scene.pictures.size(); ++i) {
+            auto& p = scene.pictures[i];
+            p->set_x(p->x + step);
+            p->set_y(p->y + step);
+        }
+    }
+}
+BENCHMARK(BM_SettersOnly)->Unit(benchmark::kMicrosecond);
+
 // The usual frame: a few pieces move and one label changes.
 void BM_FewChanges(benchmark::State& state) {
     Scene scene;

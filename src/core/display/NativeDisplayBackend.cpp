@@ -21,7 +21,7 @@ NativeDisplayBackend::~NativeDisplayBackend() {
 Ref<IDisplayObject> NativeDisplayBackend::createContainer() {
     DisplayList* list = DisplayList::current();
     if (!list) return nullptr;
-    return make<NativeDisplayObject>(list->createContainer(), list->createContainer());
+    return make<NativeDisplayObject>(list->createContainer());
 }
 
 void NativeDisplayBackend::addToStage(const Ref<IDisplayObject>& root) {

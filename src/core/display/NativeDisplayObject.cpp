@@ -16,10 +16,18 @@ using core::types::Ref;
 using platform::DisplayList;
 using platform::TextFormat;
 
-NativeDisplayObject::NativeDisplayObject(Ref<platform::DisplayContainer> container,
-                                         Ref<platform::DisplayContainer> childs)
-    : container_(std::move(container)), childs_(std::move(childs)) {
-    container_->addChild(childs_);
+NativeDisplayObject::NativeDisplayObject(Ref<platform::DisplayContainer> container)
+    : container_(std::move(container)) {}
+
+// Made with the first child: a leaf draws no empty sprite every frame.
+platform::DisplayContainer* NativeDisplayObject::makeChilds() {
+    if (!childs_) {
+        DisplayList* list = DisplayList::current();
+        if (!list) return nullptr;
+        childs_ = list->createContainer();
+        container_->addChildAt(childs_, 0);
+    }
+    return childs_.get();
 }
 
 NativeDisplayObject::~NativeDisplayObject() {
@@ -37,8 +45,10 @@ void NativeDisplayObject::addChild(const Ref<IDisplayObject>& child) {
     auto c = ref_cast<NativeDisplayObject>(child);
     if (!c || c.get() == this) return;
     if (c->parent_) c->parent_->removeChild(child);
-    childs_->addChild(c->container_);
-    if (c->container_->parent() != childs_.get()) return;  // refused: it holds this one
+    platform::DisplayContainer* childs = makeChilds();
+    if (!childs) return;
+    childs->addChild(c->container_);
+    if (c->container_->parent() != childs) return;  // refused: it holds this one
     children_.push_back(c);
     c->parent_ = this;
 }
@@ -70,7 +80,7 @@ IDisplayObject* NativeDisplayObject::getChildAt(int index) const {
 // The drawable stands just above the children sprite.
 void NativeDisplayObject::show(const Ref<platform::DisplayObject>& drawable) {
     removeDrawable();
-    container_->addChildAt(drawable, container_->getChildIndex(childs_.get()) + 1);
+    container_->addChildAt(drawable, childs_ ? container_->getChildIndex(childs_.get()) + 1 : 0);
 }
 
 void NativeDisplayObject::addImage(const Graphics& g) {

@@ -2,9 +2,10 @@
 // A node's objects on the native display list (platform/DisplayList.h):
 // the container, which carries the node's position, scales, rotation,
 // alpha, visibility, blend mode and mask, and inside it, bottom to top, the
-// children sprite holding the children's containers in child order, then
-// the node's own bitmap or text field. The mask is the container's own
-// rectangular clip, so it cuts the children and the drawable alike.
+// children sprite holding the children's containers in child order (made
+// with the first child), then the node's own bitmap or text field. The mask
+// is the container's own rectangular clip, so it cuts the children and the
+// drawable alike.
 //
 // Each call goes straight to the display list object; the list draws by
 // itself when the window is presented.
@@ -21,8 +22,7 @@ namespace core::display {
 class NativeDisplayObject : public IDisplayObject {
 public:
     // The objects come from the display list in force.
-    NativeDisplayObject(core::types::Ref<platform::DisplayContainer> container,
-                        core::types::Ref<platform::DisplayContainer> childs);
+    explicit NativeDisplayObject(core::types::Ref<platform::DisplayContainer> container);
     ~NativeDisplayObject() override;
 
     void setX(double v) override { container_->setX(v); }
@@ -45,7 +45,8 @@ public:
     core::types::Ref<IDisplayText> addTextField(const clip::Graphics& text) override;
     void removeDrawable() override;
 
-    // The node's container and its children sprite.
+    // The node's container and its children sprite (null until the first
+    // child).
     const core::types::Ref<platform::DisplayContainer>& container() const { return container_; }
     const core::types::Ref<platform::DisplayContainer>& childs() const { return childs_; }
     // The own bitmap or text field, or null.
@@ -54,6 +55,7 @@ public:
 
 private:
     int indexOf(const IDisplayObject* child) const;
+    platform::DisplayContainer* makeChilds();
     void show(const core::types::Ref<platform::DisplayObject>& drawable);
 
     core::types::Ref<platform::DisplayContainer> container_;

@@ -38,15 +38,21 @@ protected:
     }
 };
 
-// Bottom to top: the children sprite, then the own drawable; the mask is the
-// container's own clip.
+// Bottom to top: the children sprite (made with the first child), then the
+// own drawable; the mask is the container's own clip.
 TEST_F(NativeBackend, ContainerLayout) {
     auto pic = sprite(root, GREEN, 10, 20);
     NativeDisplayObject& n = native(*pic);
     ASSERT_TRUE(n.bitmap());
-    EXPECT_EQ(order(*n.container()), n.childs()->label() + " " + n.bitmap()->label());
     EXPECT_EQ(n.bitmap()->width(), 40);
     EXPECT_EQ(n.bitmap()->height(), 10);
+    EXPECT_FALSE(n.childs());
+    EXPECT_EQ(order(*n.container()), n.bitmap()->label());
+    group(pic);
+    ASSERT_TRUE(n.childs());
+    EXPECT_EQ(order(*n.container()), n.childs()->label() + " " + n.bitmap()->label());
+    pic->set_graphics(make<Graphics>(RED));
+    EXPECT_EQ(order(*n.container()), n.childs()->label() + " " + n.bitmap()->label());
     EXPECT_TRUE(n.bitmap()->smoothing());
     EXPECT_EQ(n.container()->x(), 10);
     EXPECT_EQ(n.container()->y(), 20);
@@ -114,11 +120,10 @@ TEST_F(NativeBackend, WritesOnlyChangesAndNothingHeadless) {
     h->set_y(9);
     h->set_graphics(make<Graphics>(GREEN));
     EXPECT_TRUE(callsSince(mark).empty());
-    EXPECT_EQ(native(*h).container()->numChildren(), 1);  // its children sprite only
     // A child of a headless node is not linked anywhere.
     auto below = group(h);
     EXPECT_TRUE(below->abstractClass);
-    EXPECT_EQ(native(*h).childs()->numChildren(), 0);
+    EXPECT_EQ(native(*h).container()->numChildren(), 0);
 }
 
 // A node shows one drawable: a later `set_graphics` replaces the first one
@@ -128,8 +133,7 @@ TEST_F(NativeBackend, SecondDrawableReplacesTheFirst) {
     NativeDisplayObject& o = native(*n);
     const auto shown = [&] {
         std::vector<DisplayObject::Kind> kinds;
-        for (const auto& k : o.container()->children())
-            if (k != o.childs()) kinds.push_back(k->kind());
+        for (const auto& k : o.container()->children()) kinds.push_back(k->kind());
         return kinds;
     };
     using K = DisplayObject::Kind;
