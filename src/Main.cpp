@@ -14,6 +14,7 @@
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/SteadyClock.h"
@@ -43,6 +44,7 @@ int main() {
     display.setBackdrop(stage.backdrop());
     stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
 
+    platform::sdl::SdlInput input(stage);
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
@@ -51,6 +53,7 @@ int main() {
     platform::Http::install(&http);
     platform::DisplayList::install(&display);
     platform::Stage::install(&stage);
+    platform::Input::install(&input);
     platform::SoundMixer::install(&mixer);
 
     core::Boot::run(&Main::main);
@@ -58,6 +61,7 @@ int main() {
 
     // The services above go with this frame: nothing may reach them later.
     core::Stage::___reset();
+    platform::Input::install(nullptr);
     platform::SoundMixer::install(nullptr);
     stage.setDrawHook(nullptr);
     platform::Stage::install(nullptr);

@@ -114,8 +114,19 @@ void SdlStage::readSize() {
     height_ = h;
 }
 
-void SdlStage::addEventHook(EventHook hook) {
-    if (hook) hooks_.push_back(std::move(hook));
+int SdlStage::addEventHook(EventHook hook) {
+    if (!hook) return 0;
+    hooks_.push_back(Hook{next_hook_, std::move(hook)});
+    return next_hook_++;
+}
+
+void SdlStage::removeEventHook(int id) {
+    for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
+        if (it->id == id) {
+            hooks_.erase(it);
+            return;
+        }
+    }
 }
 
 void SdlStage::setDrawHook(DrawHook hook) { draw_ = std::move(hook); }
@@ -136,7 +147,18 @@ void SdlStage::setFullScreen(bool on) {
 void SdlStage::requestQuit() { quit_asked.store(true); }
 
 void SdlStage::handle(const SDL_Event& e) {
-    for (auto& hook : hooks_) hook(e);
+    // The hooks of this moment, each looked up again: a hook may remove
+    // itself or another one.
+    std::vector<int> ids;
+    for (const auto& h : hooks_) ids.push_back(h.id);
+    for (int id : ids) {
+        for (const auto& h : hooks_) {
+            if (h.id != id) continue;
+            EventHook fn = h.fn;
+            fn(e);
+            break;
+        }
+    }
     switch (e.type) {
         case SDL_QUIT:
             quit_asked.store(true);

@@ -38,8 +38,10 @@ public:
     void requestQuit();
 
     // Services that read SDL's events (input) see each one before the stage.
+    // A hook stays until it is removed by the number `addEventHook` gave.
     using EventHook = std::function<void(const SDL_Event&)>;
-    void addEventHook(EventHook hook);
+    int addEventHook(EventHook hook);
+    void removeEventHook(int id);
     // Draws over the backdrop, just before each frame is presented.
     using DrawHook = std::function<void(SDL_Renderer*)>;
     void setDrawHook(DrawHook hook);
@@ -76,7 +78,12 @@ private:
     uint32_t backdrop_ = 0xF3E6D0;
     FramePacer pacer_;
     double next_frame_ = 0;
-    std::vector<EventHook> hooks_;
+    struct Hook {
+        int id;
+        EventHook fn;
+    };
+    std::vector<Hook> hooks_;
+    int next_hook_ = 1;
     DrawHook draw_;
 };
 

@@ -1,19 +1,16 @@
 #include "config/BaseRoot.h"
 
-#include "core/events/Listener.h"
 #include "core/events/MouseEvent.h"
 
 namespace config {
 
 using core::events::Event;
-using core::events::Listener;
 using core::types::make;
 
 void BaseRoot::construct() {
     // The match tuning record loads here, before the node base, once it
     // exists (GameConfig::load).
-    Clip::construct();
-    addEventListener(Event::ADDED_TO_ROOT, Listener::bind(this, &BaseRoot::addToRoot));
+    Node::construct();
     base_root = this;
     // The services (statistics, pay_system, facebook, app_profile) are made
     // here, in that order, once they exist.
@@ -23,14 +20,11 @@ void BaseRoot::construct() {
     setFramesCallback({FRAME_HEADBAND, FRAME_LOBBY, FRAME_GAME}, [this] { event_stop(); });
 }
 
-void BaseRoot::addToRoot(Event&) {
-    removeEventListener(Event::ADDED_TO_ROOT, Listener::bind(this, &BaseRoot::addToRoot));
-    addEventListener(Event::REMOVED_FROM_ROOT, Listener::bind(this, &BaseRoot::removeFromRoot));
+void BaseRoot::addToRoot(Event& e) {
+    Node::addToRoot(e);
     // The coin shop starts polling the store here once it exists.
     setFrame(FRAME_HEADBAND);
 }
-
-void BaseRoot::removeFromRoot(Event&) {}
 
 void BaseRoot::setFrame(int index) {
     if (index == prev_frame_index) {

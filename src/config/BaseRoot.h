@@ -3,15 +3,15 @@
 // lobby, match) and the owner of the services for the whole run. Reached as
 // `BaseRoot::base_root`. `core::Root` is its one subclass and builds it:
 // the root timeline (`Structure::S_Model`) is filled before this class's
-// construction, which looks up its labelled frames.
+// construction, which looks up its labelled frames. An event-handling node.
 
-#include "core/display/Clip.h"
+#include "core/display/common/Node.h"
 #include "core/events/Event.h"
 #include "core/types/RefCounted.h"
 
 namespace config {
 
-class BaseRoot : public core::display::Clip {
+class BaseRoot : public core::display::common::Node {
     TOL_NODE_CLASS(BaseRoot)
 
 public:
@@ -60,12 +60,11 @@ public:
     };
     Container* ___getNativeContainer() { return &container_; }
 
+    void addToRoot(core::events::Event& e) override;
+
 protected:
     BaseRoot() = default;
     void construct() override;
-    // The root's attach handler.
-    virtual void addToRoot(core::events::Event& e);
-    void removeFromRoot(core::events::Event& e);
 
 private:
     Container container_;

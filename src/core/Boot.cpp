@@ -2,7 +2,10 @@
 
 #include "config/Options.h"
 #include "core/Stage.h"
+#include "core/display/common/Button.h"
 #include "core/events/Event.h"
+#include "core/events/KeyboardEvent.h"
+#include "core/events/MouseEvent.h"
 #include "core/types/Function.h"
 #include "platform/Stage.h"
 
@@ -53,11 +56,14 @@ void Boot::tryStart() {
 
 void Boot::startValues() {
     // In boot order; the rows of other classes are their own initialisers.
+    core::display::common::Button::buttons_groups.clear();
     config::Options::IFPS = 1.0 / config::Options::FRAME_RADE;
     Stage::fps = config::Options::FRAME_RADE;
     Stage::root_position = core::types::Point(0, 0);
     Stage::root_scale = core::types::Point(0, 0);
     core::events::Event::event_dispatcher();
+    core::events::KeyboardEvent::keys_down.clear();
+    core::events::MouseEvent::event_dispatcher();
 }
 
 void Boot::___reset() {

@@ -8,8 +8,11 @@
 #include "core/ImageData.h"
 #include "core/SoundData.h"
 #include "core/display/NativeDisplayBackend.h"
+#include "core/display/common/Button.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
+#include "core/events/KeyboardEvent.h"
+#include "core/events/MouseEvent.h"
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Trace.h"
 #include "platform/DisplayList.h"
@@ -29,14 +32,6 @@ using core::types::Ref;
 using core::types::Value;
 
 namespace {
-
-// Parts of the engine that start-up and the frame loop call but that are
-// built elsewhere: pointer and key input. Each call is replaced by the real
-// one as its part lands; until then they do nothing.
-struct Pending {
-    static void inputInit() {}         // MouseEvent::init(), KeyboardEvent::init()
-    static void mouseUpdate() {}       // MouseEvent::update()
-};
 
 // The native display back end, made by `init` when the nodes go to the
 // native display list and no other back end is in force.
@@ -138,7 +133,8 @@ void Stage::init() {
     if (!usingGpu && !core::display::IDisplayBackend::current() && platform::DisplayList::current())
         native_backend.emplace();
     Root::create<Root>();
-    Pending::inputInit();
+    core::events::MouseEvent::init();
+    core::events::KeyboardEvent::init();
     // On the native display list the window is aligned to the top left and
     // does no scaling of its own: the SDL stage does neither.
     listeners.enter_frame = handler(&Stage::enterFrame);
@@ -184,7 +180,7 @@ void Stage::update() {
     do {
         tick();
     } while (frame_real < frame_must_be);
-    Pending::mouseUpdate();
+    core::events::MouseEvent::update();
     if (render) render->render(root.get());
 }
 
@@ -234,6 +230,15 @@ void Stage::unload() {
 }
 
 void Stage::___reset() {
+    // The tree leaves the root first, so that every node ends its
+    // subscriptions (and the links they make between nodes) as it goes.
+    if (root) {
+        Ref<Root> keep = root;
+        keep->set_root(nullptr);
+    }
+    core::events::MouseEvent::___reset();
+    core::events::KeyboardEvent::___reset();
+    core::display::common::Button::___reset();
     removeListeners();
     listeners = Listeners();
     Event::event_dispatcher()->clear();

@@ -145,9 +145,7 @@ TEST_F(FrameLoopTest, TheFirstTickShowsTheIntroFrameAndStops) {
 }
 
 TEST_F(FrameLoopTest, UnloadTakesTheWindowListenersAway) {
-    // The frame loop's six, the image store's "DISPOSE_ATLAS" and the sound
-    // player's unload.
-    EXPECT_EQ(stage.listenerCount(), 8);
+    EXPECT_EQ(stage.listenerCount(), kWindowListeners);
     EXPECT_EQ(stage.listenerCount(core::ImageData::EVENT_DISPOSE_ATLAS), 1);
     stage.close();
     EXPECT_EQ(stage.listenerCount(), 0);

@@ -23,6 +23,11 @@ namespace test_core {
 
 class StartupFixture : public ::testing::Test {
 protected:
+    // What a started program listens to on the window: the frame loop's six
+    // events, the image store's "DISPOSE_ATLAS", the sound player's unload,
+    // the pointer's eight and the keys' three.
+    static constexpr int kWindowListeners = 6 + 1 + 1 + 8 + 3;
+
     void SetUp() override {
         platform::MainQueue::instance().drain();
         core::Stage::___reset();

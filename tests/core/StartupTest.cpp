@@ -36,9 +36,8 @@ TEST_F(StartupTest, WaitsForAWindowWithASize) {
     stage.frame();
     EXPECT_TRUE(core::Boot::started());
     EXPECT_TRUE(Stage::root);
-    // The retry is gone once started: only the frame loop's six listeners
-    // and the image store's and the sound player's.
-    EXPECT_EQ(stage.listenerCount(), 8);
+    // The retry is gone once started: only the started program's listeners.
+    EXPECT_EQ(stage.listenerCount(), kWindowListeners);
 }
 
 TEST_F(StartupTest, TheRootIsBuiltInOrder) {
@@ -273,7 +272,7 @@ TEST_F(GpuStartTest, AnErrorAfterStartDoesNotStartAgain) {
     report(gpu_root.get(), "on_error");
     report(gpu_root.get(), "on_start");
     EXPECT_EQ(Stage::root.get(), first.get());
-    EXPECT_EQ(stage.listenerCount(), 8);
+    EXPECT_EQ(stage.listenerCount(), kWindowListeners);
     EXPECT_TRUE(Stage::usingGpu);
     EXPECT_EQ(traces.size(), 2u);
 }
