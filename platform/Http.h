@@ -1,8 +1,11 @@
 #pragma once
-// One-shot text requests over HTTP GET.
+// One-shot requests over HTTP GET: texts, and the bytes of files such as
+// pictures.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/Service.h"
 
@@ -21,6 +24,24 @@ public:
     // limit) goes to `onError` with a short description. Either callback may
     // be empty.
     virtual void get(const std::string& url, Complete onComplete, Error onError) = 0;
+
+    // A GET whose reply is taken as bytes, as they came (the body string
+    // holds them unchanged), with a limit of its own on the body: a longer
+    // reply goes to `onError`, as does everything `get` refuses. A
+    // transport that can stop the transfer at the limit does so; this one
+    // checks the finished body.
+    virtual void getBytes(const std::string& url, std::size_t maxBytes, Complete onComplete, Error onError) {
+        get(
+            url,
+            [maxBytes, onComplete = std::move(onComplete), onError](const std::string& body) {
+                if (body.size() > maxBytes) {
+                    if (onError) onError("reply body over " + std::to_string(maxBytes) + " bytes");
+                } else if (onComplete) {
+                    onComplete(body);
+                }
+            },
+            onError);
+    }
 };
 
 }  // namespace platform

@@ -11,7 +11,10 @@
 #include "core/Boot.h"
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
+#include "platform/sdl/CairoDisplayList.h"
+#include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/SdlStage.h"
@@ -34,11 +37,22 @@ int main() {
     }
     // Without an output device the game runs on silently.
     platform::sdl::SdlMixer mixer;
+    // The native display list, drawn at window resolution and shown in the
+    // window just before each frame is presented.
+    platform::sdl::SdlBitmapDecoder decoder;
+    platform::sdl::CurlHttp http;
+    platform::sdl::CairoDisplayList display(stage.renderer());
+    display.setBackdrop(stage.backdrop());
+    stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
+
     platform::sdl::SdlInput input(stage);
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
     platform::TextService::install(&text);
+    platform::BitmapDecoder::install(&decoder);
+    platform::Http::install(&http);
+    platform::DisplayList::install(&display);
     platform::Stage::install(&stage);
     platform::Input::install(&input);
     platform::SoundMixer::install(&mixer);
@@ -53,7 +67,11 @@ int main() {
     core::Stage::___reset();
     platform::Input::install(nullptr);
     platform::SoundMixer::install(nullptr);
+    stage.setDrawHook(nullptr);
     platform::Stage::install(nullptr);
+    platform::DisplayList::install(nullptr);
+    platform::Http::install(nullptr);
+    platform::BitmapDecoder::install(nullptr);
     platform::TextService::install(nullptr);
     platform::ModuleLoader::install(nullptr);
     platform::RandomSource::install(nullptr);

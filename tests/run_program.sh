@@ -33,17 +33,19 @@ run_and_stop() {
     exit "$status"
 }
 
-# The window is there and shows its backdrop (#F3E6D0; the X server keeps
-# pixels as blue, green, red, pad).
+# The window is there and shows the game's picture, drawn by the display
+# list over the window's backdrop (#F3E6D0): many pixels are neither the
+# backdrop nor the black screen around the window (the X server keeps pixels
+# as blue, green, red, pad).
 window_shown() {
     if command -v xwininfo >/dev/null && ! xwininfo -root -tree | grep -q '"Tol Vane"'; then
         echo "no window named Tol Vane"
         return 1
     fi
     local shown
-    shown=$(perl -0777 -ne 'my $n = () = /\xd0\xe6\xf3./gs; print $n' "$fbdir/Xvfb_screen0")
-    echo "backdrop pixels on screen: $shown"
-    [ "${shown:-0}" -ge 100000 ] || { echo "the window does not show its backdrop"; return 1; }
+    shown=$(perl -0777 -ne 'my $n = 0; for (unpack("V*", $_)) { my $c = $_ & 0xFFFFFF; $n++ if $c && $c != 0xF3E6D0 } print $n' "$fbdir/Xvfb_screen0")
+    echo "pixels of the game's picture on screen: $shown"
+    [ "${shown:-0}" -ge 100000 ] || { echo "the window shows no picture"; return 1; }
 }
 
 case "$mode" in

@@ -110,6 +110,8 @@ struct NodeScene : DisplayScene, IImageSource {
         auto it = regions.find(index);
         return it == regions.end() ? nullptr : it->second;
     }
+    // The pictures come only as regions of the two sheets.
+    Ref<platform::BitmapData> getBitmapData(int) override { return nullptr; }
 
     core::gpu::classes::GpuDisplayBackend backend;
     std::map<int, Ref<ClipCache>> regions;

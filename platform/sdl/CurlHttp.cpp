@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -90,11 +91,19 @@ CurlHttp::~CurlHttp() {
 }
 
 void CurlHttp::get(const std::string& url, Complete onComplete, Error onError) {
+    start(url, impl_->options.maxBodyBytes, std::move(onComplete), std::move(onError));
+}
+
+void CurlHttp::getBytes(const std::string& url, std::size_t maxBytes, Complete onComplete, Error onError) {
+    start(url, std::min(maxBytes, impl_->options.maxBodyBytes), std::move(onComplete), std::move(onError));
+}
+
+void CurlHttp::start(const std::string& url, std::size_t maxBytes, Complete onComplete, Error onError) {
     auto job = std::make_unique<Job>();
     job->url = url;
     job->onComplete = std::move(onComplete);
     job->onError = std::move(onError);
-    job->maxBody = impl_->options.maxBodyBytes;
+    job->maxBody = maxBytes;
     if (!impl_->multi) {
         Impl::deliver(std::move(job), false, "no transfer engine");
         return;
@@ -135,7 +144,7 @@ bool CurlHttp::Impl::start(Job& job) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);

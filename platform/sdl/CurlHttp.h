@@ -29,8 +29,13 @@ public:
     CurlHttp& operator=(const CurlHttp&) = delete;
 
     void get(const std::string& url, Complete onComplete, Error onError) override;
+    // Stops the transfer as soon as the body passes the smaller of
+    // `maxBytes` and the transport's own limit.
+    void getBytes(const std::string& url, std::size_t maxBytes, Complete onComplete, Error onError) override;
 
 private:
+    void start(const std::string& url, std::size_t maxBytes, Complete onComplete, Error onError);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

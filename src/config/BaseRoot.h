@@ -35,12 +35,28 @@ public:
 
     // The window-side container of the root: the window's scale and offset
     // go here, never to the node, so the scene graph stays in design units.
+    // On a display back end it is an object of its own (`display`) that
+    // holds the root node's container and that the window shows; each value
+    // is written to it too.
     struct Container {
         double x = 0, y = 0, scaleX = 1, scaleY = 1;
-        void setX(double v) { x = v; }
-        void setY(double v) { y = v; }
-        void setScaleX(double v) { scaleX = v; }
-        void setScaleY(double v) { scaleY = v; }
+        core::types::Ref<core::display::IDisplayObject> display;
+        void setX(double v) {
+            x = v;
+            if (display) display->setX(v);
+        }
+        void setY(double v) {
+            y = v;
+            if (display) display->setY(v);
+        }
+        void setScaleX(double v) {
+            scaleX = v;
+            if (display) display->setScaleX(v);
+        }
+        void setScaleY(double v) {
+            scaleY = v;
+            if (display) display->setScaleY(v);
+        }
     };
     Container* ___getNativeContainer() { return &container_; }
 

@@ -3,17 +3,27 @@
 #include "config/Structure.h"
 #include "core/Stage.h"
 #include "core/gpu/classes/GpuDisplayObject.h"
+#include "core/display/IDisplayBackend.h"
 
 namespace core {
 
 void Root::construct() {
     // The display attaches first: on the GPU layer the root's container goes
-    // below the GPU root ("addInRoot"); on the native display list the
-    // root's native container joins the window, which arrives with that
-    // back end.
+    // below the GPU root ("addInRoot"); otherwise, through the back end in
+    // force, the window container (the window's fit) joins the window (on
+    // the native display list, the list's stage), holding the root node's
+    // own container.
     if (Stage::usingGpu) {
         if (auto* c = dynamic_cast<core::gpu::classes::GpuDisplayObject*>(___getContainer()))
             Stage::___callGpu("addInRoot", {c->item});
+    } else if (auto* backend = core::display::IDisplayBackend::current()) {
+        Container* c = ___getNativeContainer();
+        c->display = backend->createContainer();
+        if (c->display) {
+            if (core::display::IDisplayObject* mine = ___getContainer())
+                c->display->addChild(core::types::Ref<core::display::IDisplayObject>(mine));
+            backend->addToStage(c->display);
+        }
     }
     Stage::root = this;
     name = "root";

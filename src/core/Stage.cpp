@@ -1,10 +1,13 @@
 #include "core/Stage.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "config/Options.h"
 #include "core/Fonts.h"
+#include "core/ImageData.h"
 #include "core/SoundData.h"
+#include "core/display/NativeDisplayBackend.h"
 #include "core/display/common/Button.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
@@ -14,6 +17,7 @@
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Trace.h"
 #include "platform/ModuleHost.h"
+#include "platform/DisplayList.h"
 #include "platform/ModuleLoader.h"
 #include "platform/Stage.h"
 
@@ -31,14 +35,9 @@ using core::types::Value;
 
 namespace {
 
-// Parts of the engine that start-up and the frame loop call but that are
-// built elsewhere: the image store and the render pass. Each call is
-// replaced by the real one as its part lands; until then they do nothing.
-struct Pending {
-    static void imageDataInit() {}     // ImageData::init()
-    static void imageDataUnload() {}   // ImageData::unload()
-    static void render() {}            // render->render(root)
-};
+// The native display back end, made by `init` when the nodes go to the
+// native display list and no other back end is in force.
+std::optional<core::display::NativeDisplayBackend> native_backend;
 
 // The window listeners that `init` adds and `unload` removes.
 struct Listeners {
@@ -78,8 +77,8 @@ Value Stage::___callGpu(const char* name, const std::vector<Value>& args) {
 
 void Stage::start() {
     stage = platform::Stage::current();
-    // render = a new render pass, once the image store's render pass exists.
-    Pending::imageDataInit();
+    render = make<Render>();
+    ImageData::init();
     SoundData::init();
     if (usingGpu) {
         platform::ModuleLoader* loader = platform::ModuleLoader::current();
@@ -139,6 +138,8 @@ void Stage::init() {
         display_backend_ = std::make_unique<core::gpu::classes::GpuDisplayBackend>(gpu);
         core::display::IDisplayBackend::install(display_backend_.get());
     }
+    if (!usingGpu && !core::display::IDisplayBackend::current() && platform::DisplayList::current())
+        native_backend.emplace();
     Root::create<Root>();
     core::events::MouseEvent::init();
     core::events::KeyboardEvent::init();
@@ -188,7 +189,7 @@ void Stage::update() {
         tick();
     } while (frame_real < frame_must_be);
     core::events::MouseEvent::update();
-    Pending::render();
+    if (render) render->render(root.get());
 }
 
 void Stage::resize() {
@@ -232,7 +233,7 @@ void Stage::activate() {
 }
 
 void Stage::unload() {
-    Pending::imageDataUnload();
+    ImageData::unload();
     removeListeners();
 }
 
@@ -254,6 +255,9 @@ void Stage::___reset() {
     Event::event_dispatcher()->clear();
     stage = nullptr;
     root = nullptr;
+    render = nullptr;
+    native_backend.reset();
+    ImageData::___reset();
     config::BaseRoot::base_root = nullptr;
     usingGpu = false;
     gpu = nullptr;

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "core/Render.h"
 #include "core/Root.h"
 #include "core/display/IDisplayBackend.h"
 #include "core/types/Function.h"
@@ -28,6 +29,8 @@ public:
     static inline platform::Stage* stage = nullptr;
     // The single root node, set by its constructor.
     static inline core::types::Ref<Root> root;
+    // The render pass, called once per display frame.
+    static inline core::types::Ref<Render> render;
     // Nodes are mirrored onto the GPU layer. The program turns it on when it
     // hands over the GPU module's bytes; the fall-back clears it.
     static inline bool usingGpu = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StartupFixture.h"
+#include "core/ImageData.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ TEST_F(FrameLoopTest, TheFirstTickShowsTheIntroFrameAndStops) {
 
 TEST_F(FrameLoopTest, UnloadTakesTheWindowListenersAway) {
     EXPECT_EQ(stage.listenerCount(), kWindowListeners);
+    EXPECT_EQ(stage.listenerCount(core::ImageData::EVENT_DISPOSE_ATLAS), 1);
     stage.close();
     EXPECT_EQ(stage.listenerCount(), 0);
 }

@@ -14,6 +14,7 @@
 #include "core/events/EventDispatcher.h"
 #include "core/events/Listener.h"
 #include "platform/MainQueue.h"
+#include "platform/headless/HeadlessBitmapDecoder.h"
 #include "platform/headless/HeadlessModuleLoader.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/ManualClock.h"
@@ -23,9 +24,9 @@ namespace test_core {
 class StartupFixture : public ::testing::Test {
 protected:
     // What a started program listens to on the window: the frame loop's six
-    // events, the sound player's unload, the pointer's eight and the keys'
-    // three.
-    static constexpr int kWindowListeners = 6 + 1 + 8 + 3;
+    // events, the image store's "DISPOSE_ATLAS", the sound player's unload,
+    // the pointer's eight and the keys' three.
+    static constexpr int kWindowListeners = 6 + 1 + 1 + 8 + 3;
 
     void SetUp() override {
         platform::MainQueue::instance().drain();
@@ -36,6 +37,7 @@ protected:
         platform::Stage::install(&stage);
         platform::Clock::install(&clock);
         platform::ModuleLoader::install(&loader);
+        platform::BitmapDecoder::install(&decoder);
     }
     void TearDown() override {
         platform::MainQueue::instance().drain();
@@ -45,6 +47,7 @@ protected:
         platform::Stage::install(nullptr);
         platform::Clock::install(nullptr);
         platform::ModuleLoader::install(nullptr);
+        platform::BitmapDecoder::install(nullptr);
     }
 
     // The boot, then the program's main.
@@ -71,6 +74,7 @@ protected:
     platform::headless::HeadlessStage stage{640, 1136};
     platform::headless::ManualClock clock;
     platform::headless::HeadlessModuleLoader loader;
+    platform::headless::HeadlessBitmapDecoder decoder;
     int ticks = 0;
 };
 

@@ -5,8 +5,12 @@
 
 #include "StartupFixture.h"
 #include "core/gpu/classes/GpuBridge.h"
+#include "core/display/IDisplayBackend.h"
+#include "core/display/NativeDisplayObject.h"
+#include "core/display/clip/IImageSource.h"
 #include "core/types/Function.h"
 #include "core/utils/Trace.h"
+#include "platform/headless/RecordingDisplayList.h"
 
 namespace {
 
@@ -144,6 +148,34 @@ TEST_F(StartupTest, AZeroSizedWindowKeepsTheLastLayout) {
         EXPECT_EQ(Stage::root->___getNativeContainer()->scaleX, sx);
     }
     EXPECT_EQ(resizes, 0);
+}
+
+// On the native display list start-up puts the native back end in force,
+// the root's container joins the list's stage and carries the window's fit,
+// and the render pass and the image store exist.
+TEST_F(StartupTest, OnTheNativeDisplayListTheRootJoinsTheWindow) {
+    platform::headless::RecordingDisplayList list(640, 1136);
+    platform::DisplayList::install(&list);
+    boot();
+    ASSERT_TRUE(core::display::IDisplayBackend::current());
+    ASSERT_EQ(list.stage()->numChildren(), 1);
+    auto* shown = dynamic_cast<core::display::NativeDisplayObject*>(Stage::root->___getNativeContainer()->display.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(list.stage()->getChildAt(0), shown->container().get());
+    // It holds the root node's own container, which stays in design units.
+    EXPECT_EQ(shown->getChildAt(0), Stage::root->___getContainer());
+    stage.setSize(1280, 1136);
+    EXPECT_DOUBLE_EQ(shown->container()->scaleX(), 2);
+    EXPECT_DOUBLE_EQ(shown->container()->scaleY(), 1);
+    EXPECT_TRUE(Stage::render);
+    EXPECT_EQ(Stage::render->window_rec.width, 640);
+    EXPECT_TRUE(core::display::clip::IImageSource::current());
+    frameAt(10);
+    // A reset takes the back end away with the root.
+    Stage::___reset();
+    EXPECT_FALSE(core::display::IDisplayBackend::current());
+    EXPECT_FALSE(core::display::clip::IImageSource::current());
+    platform::DisplayList::install(nullptr);
 }
 
 // A scripted GPU module: its root answers like the real one and reports

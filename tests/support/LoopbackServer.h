@@ -146,6 +146,8 @@ public:
           server_([this](int fd, const std::atomic<bool>& stop) { answer(fd, stop); }, maxConnections) {}
 
     int port() const { return server_.port(); }
+    // Connections accepted so far (one per request: each reply closes it).
+    int served() const { return server_.served(); }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port()) + path;
     }

@@ -207,8 +207,14 @@ void Clip::setChildIndex(const Ref<Clip>& child, int index) {
     children[i] = child;
     child->add_update();
     other->add_update();
-    if (!abstractClass && ___container && child->___container)
-        ___container->setChildIndex(child->___container, i);
+    // The back end follows the swap at once, so that what is drawn on top
+    // is what the hit test finds: the child's container moves to i (those
+    // in between shift by one), then the other's to j, which puts the
+    // shifted ones back.
+    if (!abstractClass && ___container && i != j) {
+        if (child->___container) ___container->setChildIndex(child->___container, i);
+        if (other->___container) ___container->setChildIndex(other->___container, j);
+    }
 }
 
 void Clip::changeChildIndex(const Ref<Clip>& child, int index) {
@@ -596,11 +602,19 @@ void Clip::clearEvent(std::string_view type) {
 
 void Clip::set_graphics(const Ref<Graphics>& g) {
     if (g != graphics) recalc_transform(UPDATE_RECT, UPDATE_RECT);
+    const bool had = ___has_drawable;
     graphics = g;
-    if (!g || abstractClass) return;
+    if (abstractClass) return;
+    // A container shows one drawable: a new one replaces what an earlier
+    // call made, and a drawable showing nothing takes it away, so the
+    // picture always matches `graphics`.
+    const int type = g ? g->type : Graphics::TYPE_NONE;
+    if (type == Graphics::TYPE_NONE && !had) return;
     IDisplayObject* c = ___getContainer();
     if (!c) return;
-    switch (g->type) {
+    ___text_field = nullptr;
+    ___has_drawable = true;
+    switch (type) {
     case Graphics::TYPE_IMAGE:
         c->addImage(*g);
         break;
@@ -609,6 +623,8 @@ void Clip::set_graphics(const Ref<Graphics>& g) {
         ___text_field = c->addTextField(*g);
         break;
     default:
+        c->removeDrawable();
+        ___has_drawable = false;
         break;
     }
 }

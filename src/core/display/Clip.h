@@ -150,6 +150,7 @@ public:
     void clear();
     // Swaps the child with the child at the index (a negative index is 0);
     // nothing when it is not a child or the index is past the last child.
+    // The back end shows the new order at once.
     void setChildIndex(const core::types::Ref<Clip>& child, int index);
     // Moves the child to the index by swaps with its successive neighbours,
     // so the others keep their order.
@@ -280,8 +281,9 @@ public:
 
     // ---- Drawable ------------------------------------------------------
 
-    // Gives the node its own drawable (once per node) and makes its object
-    // on the back end.
+    // Gives the node its own drawable and makes its object on the back end.
+    // A later call replaces it there (null or an empty drawable removes
+    // it); a headless node makes no object.
     void set_graphics(const core::types::Ref<clip::Graphics>& g);
 
     // ---- Transform, bounds and masks -----------------------------------
@@ -390,6 +392,8 @@ public:
     core::types::Ref<clip::Graphics> graphics;
     // The back end's text field of a text drawable, or null.
     core::types::Ref<IDisplayText> ___text_field;
+    // The back end shows a drawable of this node.
+    bool ___has_drawable = false;
 
     core::types::Ref<core::events::EventDispatcher> eventDispatcher;
     bool abstractClass = false;

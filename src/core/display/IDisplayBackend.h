@@ -13,6 +13,10 @@ class IDisplayBackend : public platform::Service<IDisplayBackend> {
 public:
     // A new, empty container for one node.
     virtual core::types::Ref<IDisplayObject> createContainer() = 0;
+    // Shows the root's container in the window, below nothing; the window's
+    // fit (scale and offset) is set on that container. A later call shows
+    // the new one instead.
+    virtual void addToStage(const core::types::Ref<IDisplayObject>& root) = 0;
 };
 
 }  // namespace core::display

@@ -52,12 +52,14 @@ public:
     // The child container at the place, or null.
     virtual IDisplayObject* getChildAt(int index) const = 0;
 
-    // The node's own drawable, made once from an image drawable (the
-    // region's picture, smoothing on) or a text drawable (its text field,
-    // returned so the node can change the text; null when this back end
-    // shows no text).
+    // The node's own drawable, made from an image drawable (the region's
+    // picture, smoothing on) or a text drawable (its text field, returned
+    // so the node can change the text; null when this back end shows no
+    // text). A container shows one drawable at most: each of these replaces
+    // the one shown before, and `removeDrawable` drops it.
     virtual void addImage(const clip::Graphics& image) = 0;
     virtual core::types::Ref<IDisplayText> addTextField(const clip::Graphics& text) = 0;
+    virtual void removeDrawable() = 0;
 };
 
 }  // namespace core::display

@@ -17,6 +17,12 @@ core::types::Ref<IDisplayObject> RecordingDisplayBackend::createContainer() {
     return core::types::make<RecordingDisplayObject>(id, journal_);
 }
 
+void RecordingDisplayBackend::addToStage(const core::types::Ref<IDisplayObject>& root) {
+    stage_ = root;
+    auto* r = dynamic_cast<RecordingDisplayObject*>(root.get());
+    journal_->push_back("stage " + (r ? r->label() : std::string("?")));
+}
+
 std::vector<std::string> RecordingDisplayBackend::take() {
     std::vector<std::string> out;
     out.swap(*journal_);

@@ -26,6 +26,10 @@ public:
     RecordingDisplayBackend& operator=(const RecordingDisplayBackend&) = delete;
 
     core::types::Ref<IDisplayObject> createContainer() override;
+    // Writes "stage #<id>" and keeps the container.
+    void addToStage(const core::types::Ref<IDisplayObject>& root) override;
+    // The container shown in the window, or null.
+    const core::types::Ref<IDisplayObject>& stageRoot() const { return stage_; }
 
     // The journal's lines since the last `take`, and empties it.
     std::vector<std::string> take();
@@ -36,6 +40,7 @@ public:
 private:
     std::shared_ptr<RecordingDisplayObject::Journal> journal_;
     IDisplayBackend* previous_ = nullptr;
+    core::types::Ref<IDisplayObject> stage_;
     int next_id_ = 1;
 };
 

@@ -114,11 +114,13 @@ IDisplayObject* RecordingDisplayObject::getChildAt(int index) const {
 }
 
 void RecordingDisplayObject::addImage(const clip::Graphics& g) {
+    text = nullptr;
     image = Image{g.index, g.get_width(), g.get_height()};
     note("image " + std::to_string(g.index) + " " + num(image->width) + "x" + num(image->height));
 }
 
 Ref<IDisplayText> RecordingDisplayObject::addTextField(const clip::Graphics& g) {
+    image.reset();
     text = core::types::make<RecordingDisplayText>(label(), journal_);
     text->text = g.text;
     text->font = g.font;
@@ -132,6 +134,12 @@ Ref<IDisplayText> RecordingDisplayObject::addTextField(const clip::Graphics& g) 
     text->max_chars = g.max_chars;
     note("textField " + g.font + " " + std::to_string(g.size) + " " + g.color + " " + g.align + " " + g.text);
     return text;
+}
+
+void RecordingDisplayObject::removeDrawable() {
+    image.reset();
+    text = nullptr;
+    note("drawable none");
 }
 
 std::string RecordingDisplayObject::childOrder() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A container of the recording back end: keeps the state it was given and
 // writes one line per call into the back end's journal, such as "#3 x 10",
-// "#1 add #3", "#4 image 12 80x80" or "#5 textField Arial 20 16777215 left Go".
+// "#1 add #3", "#4 image 12 80x80", "#5 textField Arial 20 16777215 left Go" or
+// "#4 drawable none".
 
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@ public:
     IDisplayObject* getChildAt(int index) const override;
     void addImage(const clip::Graphics& g) override;
     core::types::Ref<IDisplayText> addTextField(const clip::Graphics& g) override;
+    void removeDrawable() override;
 
     // "#<id>".
     std::string label() const { return "#" + std::to_string(id); }
@@ -52,7 +54,7 @@ public:
     std::vector<core::types::Ref<RecordingDisplayObject>> children;
     RecordingDisplayObject* parent = nullptr;
     // The own drawable: the image index and size of a picture, or the text
-    // field.
+    // field; one of them at most.
     struct Image {
         int index;
         double width, height;

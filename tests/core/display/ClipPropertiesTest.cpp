@@ -13,18 +13,6 @@ RecordingDisplayObject* box(const Ref<Clip>& c) {
     return dynamic_cast<RecordingDisplayObject*>(c->___container.get());
 }
 
-// Headless before its base construction runs, as a board that is computed
-// and never shown.
-class Headless : public Clip {
-    TOL_NODE_CLASS(Headless)
-
-protected:
-    void construct() override {
-        set_abstractClass(true);
-        Clip::construct();
-    }
-};
-
 }  // namespace
 
 using ClipProperties = SceneTest;

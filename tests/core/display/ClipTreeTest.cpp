@@ -115,26 +115,25 @@ TEST_F(ClipTree, SetChildIndexSwapsTwoChildren) {
     }
 }
 
-TEST_F(ClipTree, SetChildIndexMovesOnlyTheChildOnTheBackEnd) {
-    auto p = withChildren({"A", "B", "C", "D"});
-    auto a = p->getChildByName("A");
-    backend.take();
-    p->setChildIndex(a, 3);
-    auto* pc = dynamic_cast<core::display::RecordingDisplayObject*>(p->___container.get());
-    auto* ac = dynamic_cast<core::display::RecordingDisplayObject*>(a->___container.get());
-    ASSERT_TRUE(pc && ac);
-    EXPECT_EQ(backend.take(),
-              std::vector<std::string>{pc->label() + " move " + ac->label() + " 3"});
-
-    // A re-sync brings the back end in line with the model: D B C A.
-    p->___updateNativeChilds();
-    std::string want;
-    for (const auto& c : p->children) {
-        if (!want.empty()) want += ' ';
-        want +=
-            dynamic_cast<core::display::RecordingDisplayObject*>(c->___container.get())->label();
+// The back end shows the swapped order at once, so what is drawn on top is
+// what the hit test finds.
+TEST_F(ClipTree, SetChildIndexKeepsTheBackEndInStep) {
+    struct Case {
+        const char* child;
+        int index;
+    } cases[] = {{"A", 3}, {"D", 0}, {"B", 2}, {"C", 1}, {"B", 1}};
+    for (const auto& c : cases) {
+        auto p = withChildren({"A", "B", "C", "D"});
+        p->setChildIndex(p->getChildByName(c.child), c.index);
+        auto* pc = dynamic_cast<core::display::RecordingDisplayObject*>(p->___container.get());
+        ASSERT_TRUE(pc);
+        std::string want;
+        for (const auto& k : p->children) {
+            if (!want.empty()) want += ' ';
+            want += dynamic_cast<core::display::RecordingDisplayObject*>(k->___container.get())->label();
+        }
+        EXPECT_EQ(pc->childOrder(), want) << c.child << " to " << c.index;
     }
-    EXPECT_EQ(pc->childOrder(), want);
 }
 
 TEST_F(ClipTree, ChangeChildIndexKeepsTheOthersInOrder) {

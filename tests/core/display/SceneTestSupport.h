@@ -84,6 +84,18 @@ public:
     Hook hook;
 };
 
+// Headless before its base construction runs, as a board that is computed
+// and never shown.
+class Headless : public Clip {
+    TOL_NODE_CLASS(Headless)
+
+protected:
+    void construct() override {
+        set_abstractClass(true);
+        Clip::construct();
+    }
+};
+
 // Each test gets its own recording back end, installed for its duration.
 class SceneTest : public ::testing::Test {
 protected:

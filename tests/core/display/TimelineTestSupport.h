@@ -64,6 +64,8 @@ public:
         auto it = regions.find(index);
         return it == regions.end() ? nullptr : it->second;
     }
+    // The regions carry their size only: there are no bitmaps.
+    Ref<platform::BitmapData> getBitmapData(int) override { return nullptr; }
     std::map<int, Ref<ClipCache>> regions;
 
 private:

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 
 #include "platform/headless/RecordingDisplayList.h"
 #include "platform/sdl/TtfTextService.h"
+#include "support/PixelCheck.h"
 
 using core::types::make;
 using core::types::Ref;
@@ -32,16 +31,7 @@ struct Region {
 };
 constexpr Region RED{0, 0, 16, 16}, BLUE{20, 0, 16, 16}, BAR{0, 20, 20, 10};
 
-::testing::AssertionResult near(uint32_t got, uint32_t want, int tolerance = 3) {
-    for (int s = 0; s < 32; s += 8)
-        if (std::abs(int((got >> s) & 0xFF) - int((want >> s) & 0xFF)) > tolerance)
-        {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X is not near 0x%08X", got, want);
-            return ::testing::AssertionFailure() << text;
-        }
-    return ::testing::AssertionSuccess();
-}
+using support::near;
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -87,10 +77,7 @@ protected:
     // How many pixels of the rectangle pass the test.
     template <class F>
     int count(int x0, int y0, int x1, int y1, F f) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += f(at(x, y));
-        return n;
+        return support::countPixels([this](int x, int y) { return at(x, y); }, x0, y0, x1, y1, f);
     }
 
     sdl::TtfTextService text;

@@ -19,17 +19,20 @@ struct Outcome {
     std::optional<std::string> error;
 };
 
-void request(CurlHttp& http, const std::string& url, Outcome& out) {
-    http.get(
-        url,
-        [&out](const std::string& b) {
-            ++out.calls;
-            out.body = b;
-        },
-        [&out](const std::string& e) {
-            ++out.calls;
-            out.error = e;
-        });
+// A GET, or with a limit of its own a byte GET, whose outcome lands in `out`.
+void request(CurlHttp& http, const std::string& url, Outcome& out, std::size_t limit = 0) {
+    auto done = [&out](const std::string& b) {
+        ++out.calls;
+        out.body = b;
+    };
+    auto failed = [&out](const std::string& e) {
+        ++out.calls;
+        out.error = e;
+    };
+    if (limit)
+        http.getBytes(url, limit, done, failed);
+    else
+        http.get(url, done, failed);
 }
 
 CurlHttp::Options quick() {
@@ -108,6 +111,32 @@ TEST(CurlHttp, DroppingTheClientStopsRunningRequestsWithoutCallbacks) {
     }
     support::drainFor(50ms);
     EXPECT_EQ(out.calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes come back unchanged, NUL and high bytes included, and each request
+// may have a smaller limit than the client's own.
+TEST(CurlHttp, GetBytesKeepsTheBytesAndItsOwnLimit) {
+    const std::string binary("\x89PNG\0\x01\xFF\xFE", 8);
+    LoopbackHttpServer server({{"/bin", {200, binary, {}}}, {"/forty", {200, std::string(40, 'x'), {}}}}, 8);
+    CurlHttp http(quick());
+    struct Case {
+        const char* path;
+        std::size_t limit;
+        bool ok;
+    } cases[] = {{"/bin", 8, true}, {"/forty", 40, true}, {"/forty", 39, false}, {"/forty", 1000, true}};
+    for (const auto& c : cases) {
+        Outcome out;
+        request(http, server.url(c.path), out, c.limit);
+        ASSERT_TRUE(support::drainUntil([&] { return out.calls > 0; }));
+        EXPECT_EQ(out.body.has_value(), c.ok) << c.path << " " << c.limit;
+        if (c.ok && std::string(c.path) == "/bin") {
+            EXPECT_EQ(*out.body, binary);
+        }
+    }
 }
 
 }  // namespace

@@ -2,26 +2,27 @@
 // One image region: a bitmap of its own, or a bitmap index of the image
 // store, with the region's corner and size in that bitmap.
 //
-// The bitmap is held as an opaque handle here; the image store gives the
-// records out (through IImageSource) and knows the bitmaps' class. Until it
-// comes, a record takes its size as given and `get_image` returns only the
-// record's own bitmap (the store's bitmap by index, and a size taken from
-// the bitmap when none is given, come with the store).
+// The image store makes the records. On the native display list a record
+// holds a bitmap that is exactly the region, at (0, 0) with the bitmap's
+// size; on the GPU layer it holds no bitmap, only the atlas's index and the
+// region's place in it, and fetches the atlas from the store when asked.
 
 #include "core/types/RefCounted.h"
+#include "platform/BitmapData.h"
 
 namespace core::display::clip {
 
 class ClipCache : public core::types::RefCounted {
 public:
-    ClipCache(core::types::Ref<core::types::RefCounted> image, int image_index, double x, double y, double width,
-              double height)
-        : image(std::move(image)), image_index(image_index), x(x), y(y), width(width), height(height) {}
+    // A width or height of 0 or less takes the bitmap's (`get_image`).
+    ClipCache(core::types::Ref<platform::BitmapData> image, int image_index, double x, double y, double width,
+              double height);
 
-    // The region's own bitmap, when it has one.
-    core::types::Ref<core::types::RefCounted> get_image() const { return image; }
+    // `image` when set, else the image store's bitmap at `image_index`
+    // (made on demand); null when neither exists.
+    core::types::Ref<platform::BitmapData> get_image() const;
 
-    core::types::Ref<core::types::RefCounted> image;
+    core::types::Ref<platform::BitmapData> image;
     // The image store's bitmap holding the region, when `image` is null.
     int image_index;
     double x;

@@ -19,6 +19,9 @@ public:
 
     // A node's container, holding its inner sprite.
     core::types::Ref<core::display::IDisplayObject> createContainer() override;
+    // Nothing: on the GPU layer the root's container goes below the GPU
+    // root through the bridge's "addInRoot", which the root calls itself.
+    void addToStage(const core::types::Ref<core::display::IDisplayObject>&) override {}
 
     const core::types::Ref<GpuBridge>& bridge() const { return bridge_; }
 

@@ -63,6 +63,7 @@ public:
     core::types::Ref<core::display::IDisplayText> addTextField(const core::display::clip::Graphics&) override {
         return nullptr;
     }
+    void removeDrawable() override {}
 
     const core::types::Ref<GpuBridge>& bridge() const { return bridge_; }
 

@@ -63,14 +63,24 @@ IDisplayObject* GpuSprite::getChildAt(int i) const {
 }
 
 void GpuSprite::addImage(const Graphics& image) {
+    removeDrawable();
     if (!image.image) return;
-    addChild(make<GpuImage>(bridge(), clip, image.index, *image.image));
+    drawable_ = make<GpuImage>(bridge(), clip, image.index, *image.image);
+    addChild(drawable_);
 }
 
 Ref<IDisplayText> GpuSprite::addTextField(const Graphics& text) {
+    removeDrawable();
     auto field = make<GpuTextField>(bridge(), clip, text);
+    drawable_ = field;
     addChild(field);
     return field;
+}
+
+void GpuSprite::removeDrawable() {
+    if (!drawable_) return;
+    removeChild(drawable_);
+    drawable_.reset();
 }
 
 }  // namespace core::gpu::classes

@@ -25,13 +25,16 @@ public:
     // The adapter shown at position i + 1, null past the end.
     core::display::IDisplayObject* getChildAt(int i) const override;
     // The node's picture or text, added after what the sprite holds: for a
-    // node with a drawable (which has no children) at position 1.
+    // node with a drawable (which has no children) at position 1. Each
+    // replaces the drawable shown before; `removeDrawable` drops it.
     void addImage(const core::display::clip::Graphics& image) override;
     core::types::Ref<core::display::IDisplayText> addTextField(const core::display::clip::Graphics& text) override;
+    void removeDrawable() override;
 
     std::vector<core::types::Ref<GpuDisplayObject>> children;
 
 private:
+    core::types::Ref<GpuDisplayObject> drawable_;
     int indexOf(const GpuDisplayObject* child) const;
     void drop(const GpuDisplayObject* child);
 };

@@ -106,10 +106,13 @@ TEST_F(GpuAdaptersTest, ChildrenStandBehindTheInnerSpriteAndFollowTheModel) {
     };
     EXPECT_EQ(order(), A + " " + B + " " + C + " ");
 
-    // A swap to index 0 moves the child's container to position 1.
+    // A swap to index 0 moves the child's container to position 1 and the
+    // child it swapped with to the place it left, so the layer shows the
+    // model's order (C, B, A) at once.
     parent->setChildIndex(c, 0);
-    EXPECT_EQ(gpu.take(), Lines{"setSpriteChildIndex " + P + " " + C + " 1"});
-    EXPECT_EQ(shown.getChildAt(0), c->___getContainer());
+    EXPECT_EQ(gpu.take(), (Lines{"setSpriteChildIndex " + P + " " + C + " 1",
+                                 "setSpriteChildIndex " + P + " " + A + " 3"}));
+    EXPECT_EQ(order(), C + " " + B + " " + A + " ");
 
     // Sorted to C, A, B: C's container at 1, A's at 2, B's at 3.
     const std::map<std::string, int> rank{{"c", 0}, {"a", 1}, {"b", 2}};

@@ -1,0 +1,114 @@
+#pragma once
+// The image store. Every picture a node shows is an image index: a row of
+// the region table (config::ImageFiles::params) naming a bitmap index and a
+// rectangle in that bitmap. Bitmap indices below the number of atlas rows
+// (ImageFiles::class_list) are the atlases, made on demand by their rows'
+// classes: an embedded picture (config::ImageBitmap), decoded here, or any
+// class whose instance is a bitmap. Pictures downloaded by address are
+// appended after them, each with an image index and a region row of its
+// own.
+//
+// On the native display list a region record holds a bitmap that is
+// exactly the region (the atlas itself for a region covering all of it, a
+// copy otherwise); on the GPU layer it holds only the atlas's index and the
+// rectangle, and the GPU layer fetches the atlas through `getBitmapData`.
+// The GPU layer announces "DISPOSE_ATLAS" on the stage once it holds an
+// atlas, and the store then drops its own copy.
+//
+// Downloads (`loadExternImage`): only http and https addresses, with a limit
+// on the reply's bytes and on the decoded picture's pixels. A path is
+// fetched once per run; its waiters are called once each, in the order they
+// asked, when it arrives. A download that fails drops its waiters without
+// calling them, and the path is not asked for again during the run.
+//
+// All static; `init` at start-up, `unload` at the end.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/display/clip/ClipCache.h"
+#include "core/events/EventDispatcher.h"
+#include "core/types/Function.h"
+#include "core/types/RefCounted.h"
+#include "core/types/Value.h"
+#include "platform/BitmapData.h"
+
+namespace core {
+
+class ImageData {
+public:
+    static constexpr const char* EVENT_DISPOSE_ATLAS = "DISPOSE_ATLAS";
+    // The type of the event a waiter of `loadExternImage` receives.
+    static constexpr const char* EVENT_LOAD = "load";
+
+    // Largest reply, and largest picture, a download may bring.
+    static constexpr std::size_t MAX_DOWNLOAD_BYTES = std::size_t(4) << 20;
+    static constexpr int64_t MAX_DOWNLOAD_PIXELS = int64_t(2048) * 2048;
+
+    // Where a download stands.
+    enum class Download { Pending, Loaded, Failed };
+
+    // By image index: the region record, or null until first asked for.
+    static inline std::vector<core::types::Ref<core::display::clip::ClipCache>> images;
+    // By bitmap index: the bitmap, or null (an atlas not made yet, or
+    // released).
+    static inline std::vector<core::types::Ref<platform::BitmapData>> bitmap_data_list;
+    // Every path whose download was started, and how it went.
+    static inline std::map<std::string, Download> loaded_list;
+    // The image index of each loaded path.
+    static inline std::map<std::string, int> extern_image_index;
+    // The waiters of each pending path, as "load" listeners.
+    static inline std::map<std::string, core::types::Ref<core::events::EventDispatcher>> extern_events;
+
+    // One empty slot per atlas row; listens for "DISPOSE_ATLAS" on the
+    // stage; becomes the drawables' image source.
+    static void init();
+    // Stops listening for "DISPOSE_ATLAS".
+    static void unload();
+
+    // The region record of the image index, made on first use; null (with
+    // a trace line) for an index without a region row or a bitmap.
+    static core::types::Ref<core::display::clip::ClipCache> getImageByIndex(int index);
+    // The bitmap of the bitmap index, making an atlas on first use or after
+    // its release; null for an index without a bitmap.
+    static core::types::Ref<platform::BitmapData> getBitmapData(int index);
+    // A downloaded picture's bitmap index (at or past the atlas rows).
+    static bool isExternBitmapData(int index);
+    // Appends the bitmap as a new bitmap index with a region row of its
+    // whole size, records the path's image index and returns it.
+    static int addExternBitmap(const core::types::Ref<platform::BitmapData>& bitmap, const std::string& path);
+    // Calls `onload` with an EventData "load" carrying the picture's image
+    // index: at once when the path is loaded already, else when its
+    // download arrives (see the top of this file).
+    static void loadExternImage(const std::string& path, const core::types::Ref<core::types::Function>& onload);
+
+    // Preloads the atlases of the root frames: on the native display list
+    // `onProgress` (current, total) hears (1, 1) at once; on the GPU layer
+    // the frames' atlases, joined in order without repeats, go to the GPU
+    // layer's loader, which reports each step.
+    static void loadTextures(const std::vector<int>& frames, double seconds,
+                             const core::types::Ref<core::types::Function>& onProgress);
+    // Has the GPU layer make the atlas from its bitmap.
+    static void createAtlas(int index);
+    // `createAtlas` for every atlas, on the GPU layer.
+    static void loadAllTextures();
+    // The "DISPOSE_ATLAS" listener: on the GPU layer, frees the atlas's
+    // bitmap named by the decimal text; a downloaded picture's stays.
+    static void on_dispose_atlas(const core::types::Value& data);
+
+    // Back to an empty store, without the region rows of downloaded
+    // pictures (for tests, which start the program many times in one
+    // process); downloads still under way are forgotten.
+    static void ___reset();
+
+private:
+    static void downloaded(const std::string& path, uint32_t generation, const std::string& bytes);
+    static void failed(const std::string& path, uint32_t generation, const std::string& why);
+    static core::types::Ref<platform::BitmapData> makeAtlas(int index);
+    static inline uint32_t ___generation = 0;
+};
+
+}  // namespace core

@@ -1,0 +1,82 @@
+#pragma once
+// Small image tables made in code, in place of the image registry's for the
+// life of the object: atlases painted by the test, and region rows over
+// them. The registry's own tables come back when it goes.
+//
+//   support::TestImageFiles files({{paint, 128, 128}}, {{0, 0, 0, 16, 16}});
+
+#include <array>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "config/ImageFiles.h"
+#include "core/types/Array.h"
+#include "core/utils/Class.h"
+#include "platform/BitmapData.h"
+
+namespace support {
+
+class TestImageFiles {
+public:
+    // Paints an atlas of the given size.
+    using Paint = std::function<core::types::Ref<platform::BitmapData>(int width, int height)>;
+    struct Atlas {
+        Paint paint;  // null: a class that makes no bitmap
+        int width, height;
+    };
+    using Row = std::array<int, 5>;
+
+    TestImageFiles(const std::vector<Atlas>& atlases, const std::vector<Row>& rows)
+        : class_list_(config::ImageFiles::class_list),
+          params_(config::ImageFiles::params),
+          by_frames_(config::ImageFiles::by_frames) {
+        using core::types::Array;
+        using core::types::make;
+        using core::types::Value;
+        auto classes = make<Array>();
+        for (size_t i = 0; i < atlases.size(); ++i) {
+            Paint paint = atlases[i].paint;
+            auto cls = make<core::utils::Class>(
+                "TestAtlas" + std::to_string(i), typeid(platform::BitmapData), nullptr,
+                [paint](const std::vector<Value>& a) {
+                    return paint && a.size() >= 2 ? Value(paint(a[0].toInt(), a[1].toInt())) : Value();
+                });
+            auto row = make<Array>();
+            row->items.emplace_back(cls);
+            for (int v : {atlases[i].width, atlases[i].height, 1, 0}) row->items.emplace_back(v);
+            row->items[3] = true;
+            classes->items.emplace_back(row);
+        }
+        auto params = make<Array>();
+        for (const Row& r : rows) {
+            auto row = make<Array>();
+            for (int v : r) row->items.emplace_back(v);
+            params->items.emplace_back(row);
+        }
+        config::ImageFiles::class_list = classes;
+        config::ImageFiles::params = params;
+        config::ImageFiles::by_frames = make<Array>();
+    }
+    ~TestImageFiles() {
+        config::ImageFiles::class_list = class_list_;
+        config::ImageFiles::params = params_;
+        config::ImageFiles::by_frames = by_frames_;
+    }
+    TestImageFiles(const TestImageFiles&) = delete;
+    TestImageFiles& operator=(const TestImageFiles&) = delete;
+
+private:
+    core::types::Ref<core::types::Array> class_list_, params_, by_frames_;
+};
+
+// Row n of the registry's region table: atlas, x, y, width, height.
+inline std::array<int, 5> regionRow(int n) {
+    std::array<int, 5> out{};
+    auto row = config::ImageFiles::params->at(size_t(n)).as<core::types::Array>();
+    for (size_t i = 0; row && i < 5; ++i) out[i] = row->at(i).toInt();
+    return out;
+}
+
+}  // namespace support
