@@ -315,8 +315,10 @@ protected:
     }
     // The pixel is as wanted on both pictures.
     static void expectBoth(const Pair& p, int x, int y, uint32_t want, int tolerance = 0) {
-        EXPECT_TRUE(support::near(p.native.at(x, y), want, tolerance)) << "native at " << x << ", " << y;
-        EXPECT_TRUE(support::near(p.gpu.at(x, y), want, tolerance)) << "gpu at " << x << ", " << y;
+        EXPECT_TRUE(support::near(p.native.at(x, y), want, tolerance))
+            << "native at " << x << ", " << y << ": " << std::hex << p.native.at(x, y) << " for " << want << std::dec;
+        EXPECT_TRUE(support::near(p.gpu.at(x, y), want, tolerance))
+            << "gpu at " << x << ", " << y << ": " << std::hex << p.gpu.at(x, y) << " for " << want << std::dec;
     }
 
     // The atlases' pictures are decoded as the program decodes them.

@@ -213,5 +213,112 @@ TEST_F(CrossBackend, RedAndWhiteText) {
     }
 }
 
+// Pictures that the builders below place; set by the fixture before a scene
+// is built (builders are plain functions, as the generated ones are).
+struct Placed {
+    static inline int corner = -1, middle = -1, w = 0, h = 0;
+};
+
+// A nine-slice panel of 3 x 3 cells, each showing the opaque picture at its
+// own size (w x h); by child index the bottom row first.
+void buildPanel(Clip* node) {
+    if (node->frames) return;
+    const double w = Placed::w, h = Placed::h, rows[] = {2 * h, h, 0};
+    for (int k = 0; k < 9; ++k) {
+        auto piece = make<FrameItemSprite>("cell" + std::to_string(k), Clip::BLEND_MODE_NORMAL, Placed::corner);
+        piece->addPosition(0, make<Position>(w * (k % 3), rows[k / 3], 0, 1, 1, 1, k));
+        node->addInFrames(0, 0, piece);
+    }
+}
+
+class Panel : public core::display::grid9::ScaleGrid9 {
+    TOL_NODE(Panel, core::display::grid9::ScaleGrid9, buildPanel)
+
+protected:
+    Panel() = default;
+};
+
+// Five faces, one picture each: the opaque one on the up faces (0, 1), the
+// part-transparent one on the down faces (2, 3) and the opaque one turned
+// half round on the disabled face (4).
+void buildFaces(Clip* node) {
+    if (node->frames) return;
+    for (int f = 0; f < 5; ++f) {
+        auto face = make<FrameItemSprite>("face" + std::to_string(f), Clip::BLEND_MODE_NORMAL,
+                                          f == 2 || f == 3 ? Placed::middle : Placed::corner);
+        face->addPosition(f, f == 4 ? make<Position>(Placed::w, Placed::h, 180, 1, 1, 1, 0)
+                                    : make<Position>(0, 0, 0, 1, 1, 1, 0));
+        node->addInFrames(f, f, face);
+    }
+}
+
+class FacedButton : public core::display::common::Button {
+    TOL_NODE(FacedButton, core::display::common::Button, buildFaces)
+
+protected:
+    FacedButton() = default;
+};
+
+class CrossBackendWidgets : public CrossBackendSprites {
+protected:
+    void SetUp() override {
+        CrossBackendSprites::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Placed::w = opaque.width;
+        Placed::h = opaque.height;
+        Placed::corner = opaque.index;
+        Placed::middle = faint.index;
+    }
+};
+
+// Under any scale the corners keep their size on screen and the middle
+// cells stretch over the rest; both back ends draw the same.
+TEST_F(CrossBackendWidgets, NineSliceGridUnderSeveralScales) {
+    const Region o = opaque;
+    const int w = o.width, h = o.height;
+    const struct {
+        double sx, sy;
+    } scales[] = {{1, 1}, {1.5, 1}, {1, 1.5}, {1.25, 1.75}};
+    for (size_t n = 0; n < std::size(scales); ++n) {
+        const auto g = scales[n];
+        const auto p = draw("grid9_" + std::to_string(n), [&](SceneKit& k) {
+            auto panel = k.add(k.root, Clip::create<Panel>(), 4, 4);
+            panel->set_scaleX(g.sx);
+            panel->set_scaleY(g.sy);
+        });
+        // Stretched middles are smoothed a little differently at their edges.
+        expectAgree(p, 16 * (w + h));
+        const int gw = int(3 * w * g.sx + 0.5), gh = int(3 * h * g.sy + 0.5);
+        // Top-left and bottom-right corners: the picture at its own size.
+        expectBoth(p, 4 + 1, 4 + 1, o.overWhite(1, 1), 3);
+        expectBoth(p, 4 + w / 2, 4 + h / 2, o.overWhite(w / 2, h / 2), 3);
+        expectBoth(p, 4 + gw - w + w / 2, 4 + gh - h + h / 2, o.overWhite(w / 2, h / 2), 3);
+        // Nothing past the grid's scaled box.
+        expectBoth(p, 4 + gw + 1, 4 + 1, WHITE);
+        expectBoth(p, 4 + 1, 4 + gh + 1, WHITE);
+    }
+}
+
+// The faces a button shows for up, pressed (toggled on) and disabled.
+TEST_F(CrossBackendWidgets, ButtonFaces) {
+    const Region o = opaque, t = faint;
+    const int s = std::max(o.width, t.width);
+    const auto p = draw("button", [&](SceneKit& k) {
+        k.add(k.root, Clip::create<FacedButton>(), 10, 10);
+        auto on = k.add(k.root, Clip::create<FacedButton>(), 20 + s, 10);
+        on->setToggleable(true);
+        on->setToggled(true, false);
+        auto off = k.add(k.root, Clip::create<FacedButton>(), 30 + 2 * s, 10);
+        off->set_enabled(false);
+    });
+    expectAgree(p, 0);
+    const int i = o.width / 2, j = o.height / 3;
+    expectBoth(p, 10 + i, 10 + j, o.overWhite(i, j), 3);
+    expectBoth(p, 20 + s + t.width / 2, 10 + t.height / 3, t.overWhite(t.width / 2, t.height / 3), 3);
+    // Turned half round about its far corner: pixel (i, j) shows at
+    // (w - 1 - i, h - 1 - j).
+    expectBoth(p, 30 + 2 * s + (o.width - 1 - i), 10 + (o.height - 1 - j), o.overWhite(i, j), 3);
+}
+
 }  // namespace
 }  // namespace cross_backend
