@@ -191,6 +191,9 @@ public:
         backend_.addToStage(Ref<core::display::IDisplayObject>(kit.root->___getContainer()));
     }
     ~NativeRun() {
+        // Detached first, as the program's teardown does: nodes end their
+        // subscriptions (a button listens on the root) and no loop is left.
+        kit.root->set_root(nullptr);
         kit.root = nullptr;
         core::ImageData::___reset();
         platform::TextService::install(old_text_);
@@ -240,6 +243,7 @@ public:
         call("addInRoot", {static_cast<core::gpu::classes::GpuSprite*>(kit.root->___getContainer())->item});
     }
     ~GpuRun() {
+        if (kit.root) kit.root->set_root(nullptr);
         kit.root = nullptr;
         if (backend_) core::display::IDisplayBackend::install(old_backend_);
         if (gpu_) call("remove", {});
