@@ -34,6 +34,7 @@
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/TtfTextService.h"
 #include "support/GpuStage.h"
+#include "support/SceneKit.h"
 
 namespace cross_backend {
 
@@ -47,31 +48,7 @@ constexpr int SIZE = 200;
 constexpr uint32_t WHITE = 0xFFFFFFFFu;
 
 // What a scene builder gets: the root, and node makers.
-struct SceneKit {
-    Ref<Clip> root;
-
-    Ref<Clip> sprite(const Ref<Clip>& parent, int image, double x, double y) {
-        auto s = Clip::create<Sprite>(image);
-        s->set_x(x);
-        s->set_y(y);
-        parent->addChild(s);
-        return s;
-    }
-    Ref<Clip> group(const Ref<Clip>& parent, double x = 0, double y = 0) {
-        auto g = Clip::create<Clip>();
-        g->set_x(x);
-        g->set_y(y);
-        parent->addChild(g);
-        return g;
-    }
-    template <class T>
-    Ref<T> add(const Ref<Clip>& parent, Ref<T> node, double x, double y) {
-        node->set_x(x);
-        node->set_y(y);
-        parent->addChild(node);
-        return node;
-    }
-};
+using support::SceneKit;
 using Build = std::function<void(SceneKit&)>;
 
 // A packed picture of the program's registry: its image index and its

@@ -20,6 +20,7 @@
 #include "platform/headless/RecordingDisplayList.h"
 #include "platform/sdl/TtfTextService.h"
 #include "support/PixelCheck.h"
+#include "support/SceneKit.h"
 #include "support/TestImageFiles.h"
 
 namespace native_scene {
@@ -42,7 +43,7 @@ inline Ref<platform::BitmapData> paintAtlas(int w, int h) {
     return a;
 }
 
-class NativeScene : public ::testing::Test {
+class NativeScene : public ::testing::Test, protected support::SceneKit {
 protected:
     explicit NativeScene(int width = 200, int height = 200) : list(width, height) {
         old_list = platform::DisplayList::install(&list);
@@ -61,20 +62,6 @@ protected:
         platform::DisplayList::install(old_list);
     }
 
-    Ref<Sprite> sprite(const Ref<Clip>& parent, int image, double x, double y) {
-        auto s = Clip::create<Sprite>(image);
-        s->set_x(x);
-        s->set_y(y);
-        parent->addChild(s);
-        return s;
-    }
-    Ref<Clip> group(const Ref<Clip>& parent, double x = 0, double y = 0) {
-        auto g = Clip::create<Clip>();
-        g->set_x(x);
-        g->set_y(y);
-        parent->addChild(g);
-        return g;
-    }
     // The node's objects on the display list.
     static NativeDisplayObject& native(Clip& node) {
         return *dynamic_cast<NativeDisplayObject*>(node.___getContainer());
@@ -103,7 +90,6 @@ protected:
                                    {0, 0, 20, 40, 40},
                                    {0, 44, 20, 84, 40},
                                    {0, 0, 0, 128, 128}}};
-    Ref<Clip> root;
 };
 
 }  // namespace native_scene
