@@ -43,7 +43,8 @@ int main() {
     platform::sdl::CurlHttp http;
     platform::sdl::CairoDisplayList display(stage.renderer());
     display.setBackdrop(stage.backdrop());
-    stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
+    // A frame is presented only when the picture changed.
+    stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); }, [&display] { return display.update(); });
 
     platform::sdl::SdlInput input(stage);
     platform::Clock::install(&clock);

@@ -456,10 +456,16 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
         auto c = cell.lock();
         if (c && *c) Ref<GpuRoot>(*c)->surfaceError(reason);
     };
-    sdl_stage_->setDrawHook([cell](SDL_Renderer*) {
-        auto c = cell.lock();
-        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->render();
-    });
+    // A frame is presented only when the scene changed.
+    sdl_stage_->setDrawHook(
+        [cell](SDL_Renderer*) {
+            auto c = cell.lock();
+            if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->render();
+        },
+        [cell] {
+            auto c = cell.lock();
+            return c && *c && (*c)->_gpu && (*c)->_gpu->changed();
+        });
     drawing_ = true;
     _gpu->start();
 }

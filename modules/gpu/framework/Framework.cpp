@@ -38,6 +38,7 @@ void Framework::fail(const std::string& why) {
 void Framework::start() {
     if (disposed_) return;
     Ref<Framework> keep(this);
+    ++revision_;
     if (root_) {
         running_ = true;
         return;
@@ -64,6 +65,7 @@ void Framework::dispose() {
     if (disposed_) return;
     disposed_ = true;
     running_ = false;
+    ++revision_;
     device_->shutdown();
     renderer_ = nullptr;
 }
@@ -78,8 +80,13 @@ void Framework::handleEvent(const SDL_Event& e) {
     if (!device_->restore()) fail("the drawing device cannot make its textures again");
 }
 
+bool Framework::changed() const {
+    return drawn_.own != revision_ || drawn_.scene != stage_->revision() || drawn_.textures != device_->revision();
+}
+
 void Framework::render() {
     draw_calls_ = quads_ = 0;
+    drawn_ = {revision_, stage_->revision(), device_->revision()};
     if (!running_ || disposed_ || !renderer_ || !(stage_width_ > 0) || !(stage_height_ > 0)) return;
     // Window pixels to the renderer's own (they differ on dense screens).
     int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
@@ -95,6 +102,8 @@ void Framework::render() {
     painter.finish();
     draw_calls_ = painter.drawCalls();
     quads_ = painter.quads();
+    // Taken after the frame: text pictures made while drawing count as drawn.
+    drawn_ = {revision_, stage_->revision(), device_->revision()};
 }
 
 }  // namespace modules::gpu::framework

@@ -13,7 +13,10 @@ public:
     explicit Image(TextureRegion region) : region_(std::move(region)) {}
 
     const TextureRegion& region() const { return region_; }
-    void setRegion(TextureRegion region) { region_ = std::move(region); }
+    void setRegion(TextureRegion region) {
+        region_ = std::move(region);
+        touch();
+    }
     // Whether it has pixels to show: a live texture.
     bool drawable() const { return region_.texture && region_.texture->sdl(); }
 

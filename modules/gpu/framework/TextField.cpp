@@ -26,6 +26,7 @@ void TextField::setText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
     ++version_;
+    touch();
 }
 
 const platform::TextLayout& TextField::layout() {
