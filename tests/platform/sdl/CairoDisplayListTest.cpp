@@ -25,14 +25,16 @@ protected:
         std::string error;
         if (!stage.open(error)) GTEST_SKIP() << "no SDL video: " << error;
         list.setBackdrop(stage.backdrop());
-        stage.setDrawHook([this](SDL_Renderer* r) {
-            list.draw(r);
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(r, &w, &h);
-            width = w;
-            shown.assign(size_t(w) * h, 0);
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4);
-        });
+        stage.setDrawHook([this](SDL_Renderer* r) { drawAndRead(r); });
+    }
+    // Draws the list into the frame and keeps what the window shows.
+    void drawAndRead(SDL_Renderer* r) {
+        list.draw(r);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        width = w;
+        shown.assign(size_t(w) * h, 0);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4);
     }
     // Pixels that the window and the compositor's picture disagree on.
     int differences() {
@@ -91,16 +93,7 @@ TEST_F(PresentTest, WindowShowsThePicture) {
 // picture is neither drawn nor presented, a change is presented on the next
 // frame, and so is whatever makes the window need its picture again.
 TEST_F(PresentTest, StillPictureIsNotPresentedAgain) {
-    stage.setDrawHook(
-        [this](SDL_Renderer* r) {
-            list.draw(r);
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(r, &w, &h);
-            width = w;
-            shown.assign(size_t(w) * h, 0);
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4);
-        },
-        [this] { return list.update(); });
+    stage.setDrawHook([this](SDL_Renderer* r) { drawAndRead(r); }, [this] { return list.update(); });
     auto a = list.createBitmap(make<BitmapData>(30, 30, true, 0xFFFF0000u));
     list.stage()->addChild(a);
     ASSERT_TRUE(stage.runFrames(3));
