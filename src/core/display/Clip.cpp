@@ -224,6 +224,30 @@ void Clip::changeChildIndex(const Ref<Clip>& child, int index) {
     while (j > index) setChildIndex(child, --j);
 }
 
+void Clip::orderChildren(const std::vector<Ref<Clip>>& first) {
+    std::vector<Ref<Clip>> order;
+    order.reserve(children.size());
+    std::vector<bool> taken(children.size(), false);
+    for (const auto& c : first) {
+        const int i = getChildIndex(c.get());
+        if (i < 0 || taken[i]) continue;
+        taken[i] = true;
+        order.push_back(c);
+    }
+    for (size_t i = 0; i < children.size(); ++i)
+        if (!taken[i]) order.push_back(children[i]);
+    children.swap(order);
+    ___updateNativeChilds();
+}
+
+void Clip::frameShown(uint32_t ticket, const Ref<ClipFrame>& frame) {
+    if (isLatestFrameApplication(ticket)) ___prev_frame = frame;
+}
+
+void Clip::set_frame_item(const Ref<FrameItemClip>& item) {
+    ___frame_item = item;
+}
+
 void Clip::___updateNativeChilds() {
     if (abstractClass || !___container) return;
     for (size_t i = 0; i < children.size(); ++i) {
