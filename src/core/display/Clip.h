@@ -555,6 +555,12 @@ private:
 
 // ---- Templates ---------------------------------------------------------
 
+template <class Fn>
+void Clip::___write(Fn&& fn) {
+    if (abstractClass) return;
+    if (IDisplayObject* c = ___getContainer()) fn(*c);
+}
+
 template <class Less>
 void Clip::sortChildren(Less less) {
     std::vector<core::types::Ref<Clip>> list = children;
