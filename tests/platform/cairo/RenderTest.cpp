@@ -212,6 +212,34 @@ TEST_F(RenderTest, AddBlending) {
     });
 }
 
+// "erase" lets the background show through as far as the picture is
+// opaque, on a picture or on a container (each child on its own).
+TEST_F(RenderTest, EraseShowsTheBackground) {
+    solid(root, 100, 40, 0xFF008000u, 0, 0);
+    solid(root, 10, 10, 0xFF000000u, 10, 10)->setBlendMode("erase");
+    solid(root, 10, 10, 0x80000000u, 30, 10)->setBlendMode("erase");
+    auto group = list.createContainer();
+    group->setBlendMode("erase");
+    group->setAlpha(0.5);
+    group->setX(50);
+    group->setY(10);
+    root->addChild(group);
+    solid(group, 10, 10, 0xFF000000u, 0, 0);
+    solid(group, 10, 10, 0xFF000000u, 5, 0);
+    // Drawn over an erased part: as over anything else.
+    solid(root, 4, 4, 0xFFFF0000u, 12, 12);
+    shot();
+
+    expectPixels({
+        {11, 11, 0xFFFFFFFFu, 0},
+        {15, 15, 0xFFFF0000u, 0},
+        {35, 15, 0xFF80C080u, 2},
+        {52, 15, 0xFF80C080u, 2},  // half erased
+        {57, 15, 0xFFC0E0C0u, 2},  // half erased twice
+        {5, 5, 0xFF008000u, 0},
+    });
+}
+
 // Red ("16711680") and white ("16777215") text, in their boxes only.
 TEST_F(RenderTest, RedAndWhiteText) {
     solid(root, 200, 60, 0xFF000000u, 0, 100);
