@@ -2,8 +2,9 @@
 // One object of the retained GPU scene: a sprite (a container), an image or
 // a text field. Each carries a position, two scales, a rotation in radians
 // (positive turning the x axis towards the y axis), an alpha, a visibility
-// flag and a blend mode; an object without a blend mode of its own draws
-// with its parent's. Its place in the parent is translate(x, y) .
+// flag and a blend mode; an object without a blend mode of its own ("normal"
+// and the modes that draw as it) draws with its parent's, so alpha and mode
+// reach each picture below one by one. Its place in the parent is translate(x, y) .
 // rotate(rotation) . scale(scaleX, scaleY); alphas multiply down the tree.
 //
 // Objects are held by handles: a sprite holds its children, a child's link
@@ -39,8 +40,10 @@ public:
     void setVisible(bool v) {
         if (visible_ != v) visible_ = v, touch();
     }
+    // A mode that draws as "normal" is none of its own.
     void setBlendMode(platform::BlendMode mode) {
-        if (blend_ != mode) blend_ = mode, touch();
+        const auto own = platform::blendModeDrawsOwn(mode) ? std::optional(mode) : std::nullopt;
+        if (blend_ != own) blend_ = own, touch();
     }
 
     double x() const { return x_; }
