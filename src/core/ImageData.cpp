@@ -15,6 +15,7 @@
 #include "core/utils/Trace.h"
 #include "platform/BitmapDecoder.h"
 #include "platform/Http.h"
+#include "platform/PackedPixels.h"
 #include "platform/Stage.h"
 #include "platform/WebAddress.h"
 
@@ -53,6 +54,9 @@ Ref<Function>& disposeListener() {
     });
     return f;
 }
+
+// Threads that unpack one atlas's bands at once.
+constexpr int UNPACK_THREADS = 4;
 
 int atlasCount() {
     return ImageFiles::class_list ? static_cast<int>(ImageFiles::class_list->length()) : 0;
@@ -164,9 +168,8 @@ Ref<BitmapData> ImageData::makeAtlas(int b) {
         TRACE("atlas ", b, " has no picture class");
         return out;
     }
-    const auto png = picture->png();
-    platform::BitmapDecoder* decoder = platform::BitmapDecoder::current();
-    Ref<BitmapData> decoded = decoder && !png.empty() ? decoder->decode(png.data(), png.size()) : nullptr;
+    const auto packed = picture->packed();
+    Ref<BitmapData> decoded = packed.empty() ? nullptr : platform::PackedPixels::unpack(packed, UNPACK_THREADS);
     if (!decoded) {
         TRACE("atlas ", b, " could not be decoded");
         return out;

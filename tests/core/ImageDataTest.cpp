@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -196,10 +198,11 @@ TEST_F(ImageStore, LoadTexturesOnEachBackEnd) {
 
 // ---- Downloads ----------------------------------------------------------
 
-// A picture served as bytes: the packed 512 x 512 atlas.
+// A picture served as bytes: the 512 x 512 atlas's PNG file, as the art
+// generator wrote it.
 std::string pictureBytes() {
-    const auto& s = config::ArtData::sheets()[19];
-    return std::string(reinterpret_cast<const char*>(s.png), s.size);
+    std::ifstream in(std::string(TOL_ART_OUT) + "/ImageBitmap19.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class Downloads : public ImageStore {
