@@ -4,6 +4,8 @@
 
 #include "Main.h"
 
+#include <malloc.h>
+
 #include <string>
 
 #include "config/GpuMovieBytes.h"
@@ -25,6 +27,11 @@
 void Main::main() { core::Stage::start(); }
 
 int main() {
+    // Large blocks (pictures, atlases, the driver's textures) come straight
+    // from the system and go back to it when freed, rather than raising
+    // the threshold and staying in the heap: an atlas released once it is
+    // on the GPU gives its memory back.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
