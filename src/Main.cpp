@@ -11,6 +11,7 @@
 #include "config/GpuMovieBytes.h"
 #include "config/Options.h"
 #include "core/Boot.h"
+#include "core/ImageData.h"
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
 #include "platform/sdl/CairoDisplayList.h"
@@ -36,6 +37,8 @@ int main() {
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
     platform::sdl::TtfTextService text;
+    // The intro's atlases unpack while the window and its renderer are set up.
+    core::ImageData::prefetch(core::ImageData::firstScreenAtlases());
     platform::sdl::SdlStage stage("Tol Vane", config::Options::WINDOW_WIDTH, config::Options::WINDOW_HEIGHT);
     std::string error;
     if (!stage.open(error)) {

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,14 @@ public:
     // Stops listening for "DISPOSE_ATLAS".
     static void unload();
 
+    // Starts unpacking the atlases on worker threads, so that they are
+    // ready, or nearly, when first asked for: the first screen's atlases,
+    // while the window and its renderer are being set up. An atlas asked
+    // for before its worker is done waits for it.
+    static void prefetch(const std::vector<int>& atlases);
+    // The atlases of the first root frame that lists any: the intro's.
+    static std::vector<int> firstScreenAtlases();
+
     // The region record of the image index, made on first use; null (with
     // a trace line) for an index without a region row or a bitmap.
     static core::types::Ref<core::display::clip::ClipCache> getImageByIndex(int index);
@@ -109,6 +118,8 @@ private:
     static void failed(const std::string& path, uint32_t generation, const std::string& why);
     static core::types::Ref<platform::BitmapData> makeAtlas(int index);
     static inline uint32_t ___generation = 0;
+    // Atlases being unpacked ahead of their first use, by atlas index.
+    static inline std::map<int, std::future<core::types::Ref<platform::BitmapData>>> prefetched;
 };
 
 }  // namespace core
