@@ -106,9 +106,8 @@ TEST_F(NoSurfaceTest, ASoftwareRendererIsNoGpuSurface) {
 
 TEST_F(NoSurfaceTest, AStageWithoutAWindowIsNoGpuSurface) {
     platform::headless::HeadlessStage stage(640, 1136);
-    platform::Stage* old = platform::Stage::install(&stage);
+    platform::Stage::Scope in_force(&stage);
     expectFallBack(stage);
-    platform::Stage::install(old);
 }
 
 // The engine's start-up over this GPU layer: a failure after start is
@@ -118,12 +117,11 @@ TEST_F(GpuRootStartTest, AnErrorAfterStartIsTracedAndStartUpRunsOnce) {
     platform::headless::HeadlessModuleLoader loader;
     const unsigned char bytes[4] = {0x7f, 'E', 'L', 'F'};
     loader.provide(bytes, [this] { return Ref<core::types::Object>(root); });
-    platform::Clock::install(&clock);
-    platform::ModuleLoader::install(&loader);
+    platform::Clock::Scope clock_scope(&clock);
+    platform::ModuleLoader::Scope loader_scope(&loader);
     std::vector<std::string> traces;
     core::utils::Trace::sink() = [&](const std::string& line) { traces.push_back(line); };
     core::Stage::___reset();
-    core::Boot::___reset();
     core::Stage::usingGpu = true;
     core::Stage::___gpu_module_bytes = bytes;
     core::Boot::run([] { core::Stage::start(); });
@@ -146,10 +144,7 @@ TEST_F(GpuRootStartTest, AnErrorAfterStartIsTracedAndStartUpRunsOnce) {
     window.frames(2);  // the program goes on without a GPU layer
 
     core::Stage::___reset();
-    core::Boot::___reset();
     core::utils::Trace::sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    platform::ModuleLoader::install(nullptr);
-    platform::Clock::install(nullptr);
 }
 
 }  // namespace
