@@ -241,7 +241,11 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
     std::weak_ptr<GpuRoot*> cell = self_;
     auto source = [cell, a]() -> Ref<BitmapData> {
         auto c = cell.lock();
-        return c && *c ? (*c)->fetchBitmap(a) : nullptr;
+        if (!c || !*c) return nullptr;
+        Ref<BitmapData> pixels = (*c)->fetchBitmap(a);
+        // The image store made a copy again: announced once the atlas is.
+        if (pixels) (*c)->refetched_.push_back(a);
+        return pixels;
     };
     if (!picture) picture = make<BitmapData>(0, 0);
     Ref<framework::Texture> texture = make<framework::Texture>(device, *picture, source);
@@ -441,7 +445,7 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     }
     event_hook_ = sdl_stage_->addEventHook([cell](const SDL_Event& e) {
         auto c = cell.lock();
-        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->handleEvent(e);
+        if (c && *c && (*c)->_gpu) Ref<GpuRoot>(*c)->deviceEvent(e);
     });
 
     _gpu = make<framework::Framework>(
@@ -465,6 +469,19 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     });
     drawing_ = true;
     _gpu->start();
+}
+
+void GpuRoot::deviceEvent(const SDL_Event& e) {
+    refetched_.clear();
+    Ref<framework::Framework>(_gpu)->handleEvent(e);
+    // After a device reset every atlas made again from the image store's
+    // pixels is announced once more, so the store frees the copy it made.
+    std::vector<int> list;
+    list.swap(refetched_);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    for (int a : list)
+        if (isAtlas(a)) announce(a);
 }
 
 void GpuRoot::detach() {

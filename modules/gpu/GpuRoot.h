@@ -37,6 +37,8 @@
 #include "platform/BitmapData.h"
 #include "platform/ModuleHost.h"
 
+union SDL_Event;
+
 namespace platform {
 class Stage;
 namespace sdl {
@@ -122,6 +124,8 @@ public:
     void loadStep();
     // The drawing device failed: "on_error", then `remove`.
     void surfaceError(const std::string& why);
+    // An event of the window's renderer (a device reset).
+    void deviceEvent(const SDL_Event& e);
 
 private:
     // Calls the callback named so in the items, if it is a function.
@@ -143,6 +147,8 @@ private:
     // Goes up with every `loadTextures`, so a step knows when its progress
     // report started another load.
     unsigned load_generation_ = 0;
+    // Atlases whose pixels were fetched again during a device reset.
+    std::vector<int> refetched_;
 };
 
 }  // namespace modules::gpu
