@@ -183,7 +183,7 @@ TEST_F(CrossBackendSprites, ChildOrderAfterSetChildIndex) {
             for (int n = 0; n < 4; ++n) kids[n] = kid(k, parent, n);
             for (size_t m = 0; m <= step; ++m) parent->setChildIndex(kids[moves[m].child], moves[m].index);
             order.clear();
-            for (const auto& c : parent->children)
+            for (const auto& c : parent->get_children())
                 for (int n = 0; n < 4; ++n)
                     if (c == kids[n]) order.push_back(n);
         });
@@ -434,7 +434,7 @@ struct Placed {
 // A nine-slice panel of 3 x 3 cells, each showing the opaque picture at its
 // own size (w x h); by child index the bottom row first.
 void buildPanel(Clip* node) {
-    if (node->frames) return;
+    if (node->get_frames()) return;
     const double w = Placed::w, h = Placed::h, rows[] = {2 * h, h, 0};
     for (int k = 0; k < 9; ++k) {
         auto piece = make<FrameItemSprite>("cell" + std::to_string(k), Clip::BLEND_MODE_NORMAL, Placed::corner);
@@ -454,7 +454,7 @@ protected:
 // part-transparent one on the down faces (2, 3) and the opaque one turned
 // half round on the disabled face (4).
 void buildFaces(Clip* node) {
-    if (node->frames) return;
+    if (node->get_frames()) return;
     for (int f = 0; f < 5; ++f) {
         auto face = make<FrameItemSprite>("face" + std::to_string(f), Clip::BLEND_MODE_NORMAL,
                                           f == 2 || f == 3 ? Placed::middle : Placed::corner);
