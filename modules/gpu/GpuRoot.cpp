@@ -460,6 +460,9 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
         auto c = cell.lock();
         if (c && *c) Ref<GpuRoot>(*c)->surfaceError(reason);
     };
+    // The hook drawn before (the native display list's) comes back when the
+    // layer leaves: a failure after start leaves no blank window.
+    previous_draw_ = sdl_stage_->drawHook();
     sdl_stage_->setDrawHook([cell](SDL_Renderer*) {
         auto c = cell.lock();
         if (!c || !*c || !(*c)->_gpu) return;
@@ -490,7 +493,8 @@ void GpuRoot::detach() {
     stage_->removeEventListener(platform::Stage::UNLOAD, on_unload_);
     on_frame_ = on_unload_ = nullptr;
     if (sdl_stage_) {
-        if (drawing_) sdl_stage_->setDrawHook(nullptr);
+        if (drawing_) sdl_stage_->setDrawHook(std::move(previous_draw_));
+        previous_draw_ = nullptr;
         if (event_hook_) sdl_stage_->removeEventHook(event_hook_);
     }
     drawing_ = false;

@@ -38,6 +38,7 @@
 #include "platform/ModuleHost.h"
 
 union SDL_Event;
+struct SDL_Renderer;
 
 namespace platform {
 class Stage;
@@ -143,6 +144,7 @@ private:
     platform::sdl::SdlStage* sdl_stage_ = nullptr;
     core::types::Ref<core::types::Function> on_frame_, on_unload_;
     int event_hook_ = 0;
+    std::function<void(SDL_Renderer*)> previous_draw_;
     bool drawing_ = false;
     // Goes up with every `loadTextures`, so a step knows when its progress
     // report started another load.
