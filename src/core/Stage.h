@@ -80,6 +80,8 @@ public:
 
 private:
     static void gpuFailed();
+    // The nodes' objects made again on the native display list.
+    static void switchToNative();
     static void tick();
     static inline core::utils::Static<bool> initialised_{false};
     // The display back end installed by `init`.
