@@ -57,9 +57,11 @@ function(tol_test)
   if(NOT srcs)
     return()
   endif()
-  # TestEnvironment.cpp gives every test binary its SDL drivers and leak
-  # suppressions, however it is started.
-  add_executable(${A_NAME} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  # TestEnvironment.cpp gives every test binary its SDL drivers, and
+  # LeakSuppressions.cpp the program's leak suppressions, however it is
+  # started.
+  add_executable(${A_NAME} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp
+                 ${CMAKE_SOURCE_DIR}/src/LeakSuppressions.cpp)
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60)
