@@ -51,7 +51,7 @@ public:
     // code (largest first with invert).
     void sortKeys(bool invert = false);
     // "key=value" for each entry in order, joined by ",".
-    std::string toString() const;
+    std::string toString() const override;
 
     // The place of the key, or -1.
     int indexOfKey(const Value& key) const;
