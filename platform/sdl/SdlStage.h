@@ -59,6 +59,8 @@ public:
     using DrawHook = std::function<void(SDL_Renderer*)>;
     using ChangeHook = std::function<bool()>;
     void setDrawHook(DrawHook hook, ChangeHook changed = nullptr);
+    const DrawHook& drawHook() const { return draw_; }
+    const ChangeHook& changeHook() const { return changed_; }
     // Reads the finished frame after the draw hook, just before it is shown
     // (screenshots and tests); the next frame is presented for it.
     void setReadHook(DrawHook hook);
