@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/types/RefCounted.h"
+#include "modules/gpu/framework/Painter.h"
 #include "modules/gpu/framework/RenderDevice.h"
 #include "modules/gpu/framework/Sprite.h"
 
@@ -108,6 +109,11 @@ private:
     bool disposed_ = false;
     int draw_calls_ = 0;
     int quads_ = 0;
+    Painter::Buffers buffers_;
+    // Whether the buffers hold the last frame's draw calls, made for an
+    // output of this size.
+    bool sent_ = false;
+    int sent_w_ = 0, sent_h_ = 0;
     // Changes of the framework's own state, and what the last frame drew.
     unsigned long revision_ = 1;
     struct Drawn {

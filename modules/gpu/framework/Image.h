@@ -4,6 +4,7 @@
 // draws nothing until it is given a region of a live texture.
 
 #include "modules/gpu/framework/DisplayNode.h"
+#include "modules/gpu/framework/Painter.h"
 #include "modules/gpu/framework/TextureRegion.h"
 
 namespace modules::gpu::framework {
@@ -24,6 +25,7 @@ public:
 
 private:
     TextureRegion region_;
+    QuadCache quad_;
 };
 
 }  // namespace modules::gpu::framework

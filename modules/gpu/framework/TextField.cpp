@@ -71,7 +71,7 @@ void TextField::paint(Painter& painter, const Affine& parent, double alpha, plat
     }
     if (!raster_ || !raster_->sdl()) return;
     const double w = raster_->width() / raster_scale_, h = raster_->height() / raster_scale_;
-    painter.picture(*raster_, 0, 0, raster_->width(), raster_->height(), w, h, m, a, b);
+    painter.picture(*raster_, 0, 0, raster_->width(), raster_->height(), w, h, m, a, b, &quad_);
 }
 
 }  // namespace modules::gpu::framework
