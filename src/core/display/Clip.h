@@ -179,6 +179,10 @@ public:
 
     // Attaches (a root) or detaches (null) this node and its subtree; fires
     // "added_TO_ROOT" / "removed_from_root" on each node, deepest first.
+    // The tree operations call it on the node they move; the root calls it
+    // once with itself. Whatever handlers do meanwhile, the two events
+    // alternate on every node, and once the outermost operation returns a
+    // node is attached exactly when its chain of parents reaches the root.
     void set_root(Clip* r);
     // Recomputes `globalVisible` for this node and its subtree: visible,
     // attached and every ancestor visible. A node on its way out of the root
@@ -520,8 +524,9 @@ private:
 
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
-    // Where a node stands in its attachment.
-    enum class Link : uint8_t { Stable, Joining, Leaving };
+    // Where a node stands in its attachment: out, walking its children in
+    // before its announcement, attached, inside its detach announcement.
+    enum class Attach : uint8_t { Out, Joining, In, Leaving };
 
     template <class Fn>
     void ___write(Fn&& fn);
@@ -540,17 +545,23 @@ private:
     void ___leaveAnimation();
     core::events::Listener ___playListener();
     core::events::EventDispatcher& ___dispatcherFor(std::string_view type) const;
+    // The root a child added now gets: this node's while it joins or is
+    // attached, else none.
+    Clip* rootForChildren() const;
+    // Walks the children that the walk numbered `walk` has not brought to r
+    // yet; false when a newer walk on this node took over meanwhile.
+    bool walkChildren(Clip* r, uint32_t walk);
 
-    Link ___link = Link::Stable;
-    // Counts attach and detach calls, and parent changes, so that an
-    // operation whose handlers moved the node meanwhile stops there.
-    uint32_t ___attach_seq = 0;
-    uint32_t ___link_seq = 0;
-    // Counts children appended, so a walk notices new ones.
-    uint32_t ___child_adds = 0;
-    // A `set_root` call is running on this node, towards `___pending`.
-    bool ___busy = false;
-    Clip* ___pending = nullptr;
+    // The attachment (see ClipTree.cpp for the rule): the state, the target
+    // of the newest walk, the walks begun and the one running innermost
+    // (0 for none), the parent changes and the children appended, so that
+    // an operation whose handlers moved things meanwhile stops there.
+    Attach attach_ = Attach::Out;
+    Clip* target_ = nullptr;
+    uint32_t walks_ = 0;
+    uint32_t activeWalk_ = 0;
+    uint32_t moves_ = 0;
+    uint32_t adds_ = 0;
 };
 
 // ---- Templates ---------------------------------------------------------
