@@ -242,13 +242,18 @@ public:
     // node that is not a child is skipped. The back end shows the new order
     // at once.
     void orderChildren(const std::vector<core::types::Ref<Clip>>& first);
-    // Opens an application of a frame on this node; returns its ticket.
-    uint32_t beginFrameApplication() { return ++___frame_applies; }
+    // Opens an application of the frame on this node and returns its
+    // ticket. From here on the node counts as showing the frame
+    // (`get_prev_frame`), and items the frame does not hold are no longer
+    // held back.
+    uint32_t beginFrameApplication(const core::types::Ref<clip::ClipFrame>& frame);
     // Whether no application was begun on this node (by a handler) since
     // the one with the ticket.
     bool isLatestFrameApplication(uint32_t ticket) const { return ___frame_applies == ticket; }
-    // Records the frame as the one shown, when the ticket is the latest.
-    void frameShown(uint32_t ticket, const core::types::Ref<clip::ClipFrame>& frame);
+    // Whether other code removed the node of this timeline item while a
+    // frame holding the item was shown, with no frame begun since that does
+    // not hold it: such an item gets no new node.
+    bool isItemHeldBack(const clip::clip_frame::FrameItemClip* item) const;
 
     // ---- Timeline: playback --------------------------------------------
     // A playing timeline moves one frame per logic tick ("animation" on the
@@ -405,7 +410,7 @@ public:
     }
     int get_currentFrame() const { return currentFrame; }
     int get_play_state() const { return play_state; }
-    // The frame shown last, or null.
+    // The frame shown last (or being shown), or null.
     const core::types::Ref<clip::ClipFrame>& get_prev_frame() const { return ___prev_frame; }
     // The timeline item that made this node, or null.
     const core::types::Ref<clip::clip_frame::FrameItemClip>& get_frame_item() const {
@@ -493,13 +498,15 @@ private:
     std::optional<std::vector<core::types::Ref<clip::ClipFrame>>> frames;
     int currentFrame = 0;
     int play_state = STATE_STOP;
-    // The frame shown last, or null.
+    // The frame shown last (or being shown), or null.
     core::types::Ref<clip::ClipFrame> ___prev_frame;
     // The timeline item that made this node, or null.
     core::types::Ref<clip::clip_frame::FrameItemClip> ___frame_item;
     // Frame applications begun on this node; one that another began inside
-    // of leaves the record of the frame shown to that one.
+    // of stops there and leaves the node to that one.
     uint32_t ___frame_applies = 0;
+    // The timeline items whose nodes other code removed (see isItemHeldBack).
+    std::vector<core::types::Ref<clip::clip_frame::FrameItemClip>> heldBack_;
 
     // The node's own drawable, or null.
     core::types::Ref<clip::Graphics> graphics;

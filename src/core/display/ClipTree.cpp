@@ -98,8 +98,13 @@ void Clip::removeChildAt(int index) {
 
     children.erase(children.begin() + index);
     const uint32_t link = ++child->moves_;
-    // The item that made it forgets it (the node keeps its item).
-    if (child->___frame_item && child->___frame_item->clip == child) child->___frame_item->clip = nullptr;
+    // The item that made it forgets it (the node keeps its item). A frame
+    // application lets go of the item before it removes the node; any other
+    // removal holds the item back (see isItemHeldBack).
+    if (child->___frame_item && child->___frame_item->clip == child) {
+        child->___frame_item->clip = nullptr;
+        if (frames && !isItemHeldBack(child->___frame_item.get())) heldBack_.push_back(child->___frame_item);
+    }
 
     ___fire(Event::REMOVED);
     if (child->moves_ != link) return;  // added somewhere again by a handler
