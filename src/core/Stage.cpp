@@ -273,7 +273,7 @@ void Stage::___reset() {
     native_backend.reset();
     ImageData::___reset();
     config::BaseRoot::base_root = nullptr;
-    usingGpu = false;
+    usingGpu = true;
     gpu = nullptr;
     isApp = false;
     pause = false;

@@ -32,6 +32,9 @@ protected:
         platform::MainQueue::instance().drain();
         core::Stage::___reset();
         core::Boot::___reset();
+        // The GPU layer is on from the start; these starts go to the native
+        // display list unless a test turns it on again.
+        core::Stage::usingGpu = false;
         config::Options::STRETCHABLE = true;
         config::Options::FOCUS_PAUSE = true;
         platform::Stage::install(&stage);
