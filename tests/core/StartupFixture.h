@@ -31,26 +31,13 @@ protected:
     void SetUp() override {
         platform::MainQueue::instance().drain();
         core::Stage::___reset();
-        core::Boot::___reset();
         // The GPU layer is on from the start; these starts go to the native
         // display list unless a test turns it on again.
         core::Stage::usingGpu = false;
-        config::Options::STRETCHABLE = true;
-        config::Options::FOCUS_PAUSE = true;
-        platform::Stage::install(&stage);
-        platform::Clock::install(&clock);
-        platform::ModuleLoader::install(&loader);
-        platform::BitmapDecoder::install(&decoder);
     }
     void TearDown() override {
         platform::MainQueue::instance().drain();
         core::Stage::___reset();
-        core::Boot::___reset();
-        config::Options::STRETCHABLE = true;
-        platform::Stage::install(nullptr);
-        platform::Clock::install(nullptr);
-        platform::ModuleLoader::install(nullptr);
-        platform::BitmapDecoder::install(nullptr);
     }
 
     // The boot, then the program's main.
@@ -78,6 +65,11 @@ protected:
     platform::headless::ManualClock clock;
     platform::headless::HeadlessModuleLoader loader;
     platform::headless::HeadlessBitmapDecoder decoder;
+    // In force for the test's life; the previous services come back after.
+    platform::Stage::Scope stage_scope{&stage};
+    platform::Clock::Scope clock_scope{&clock};
+    platform::ModuleLoader::Scope loader_scope{&loader};
+    platform::BitmapDecoder::Scope decoder_scope{&decoder};
     int ticks = 0;
 };
 

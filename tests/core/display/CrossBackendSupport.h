@@ -132,8 +132,6 @@ Box boxOf(const Shot& s, F test) {
 class NativeRun {
 public:
     NativeRun() : list_(SIZE, SIZE) {
-        old_list_ = platform::DisplayList::install(&list_);
-        old_text_ = platform::TextService::install(&text_);
         list_.enableRendering();
         list_.compositor()->setBackground(WHITE);
         core::ImageData::init();
@@ -147,8 +145,6 @@ public:
         kit.root->set_root(nullptr);
         kit.root = nullptr;
         core::ImageData::___reset();
-        platform::TextService::install(old_text_);
-        platform::DisplayList::install(old_list_);
     }
     NativeRun(const NativeRun&) = delete;
     NativeRun& operator=(const NativeRun&) = delete;
@@ -166,8 +162,8 @@ public:
 private:
     platform::headless::RecordingDisplayList list_;
     platform::sdl::TtfTextService text_;
-    platform::DisplayList* old_list_ = nullptr;
-    platform::TextService* old_text_ = nullptr;
+    platform::DisplayList::Scope list_scope_{&list_};
+    platform::TextService::Scope text_scope_{&text_};
     core::display::NativeDisplayBackend backend_;
 };
 
@@ -226,9 +222,6 @@ private:
 // ends and keeps the two pictures.
 class CrossBackend : public ::testing::Test {
 protected:
-    CrossBackend() { old_decoder_ = platform::BitmapDecoder::install(&decoder_); }
-    ~CrossBackend() override { platform::BitmapDecoder::install(old_decoder_); }
-
     void SetUp() override {
         if (!window.ready()) GTEST_SKIP() << "no OpenGL renderer for the GPU back end: " << window.error();
     }
@@ -278,7 +271,7 @@ protected:
 
     // The atlases' pictures are decoded as the program decodes them.
     platform::sdl::SdlBitmapDecoder decoder_;
-    platform::BitmapDecoder* old_decoder_ = nullptr;
+    platform::BitmapDecoder::Scope decoder_scope_{&decoder_};
     support::GpuStage window{SIZE, SIZE};
 };
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "config/BaseRoot.h"
 #include "core/display/IDisplayBackend.h"
@@ -29,11 +30,10 @@ protected:
     // with its traces kept; its load completes at the first frame.
     void startProgram() {
         loader.provide(bytes, [this] { return Ref<core::types::Object>(root); });
-        platform::Clock::install(&clock);
-        platform::ModuleLoader::install(&loader);
+        clock_scope.emplace(&clock);
+        loader_scope.emplace(&loader);
         core::utils::Trace::sink() = [this](const std::string& line) { traces.push_back(line); };
         core::Stage::___reset();
-        core::Boot::___reset();
         core::Stage::usingGpu = true;
         core::Stage::___gpu_module_bytes = bytes;
         core::Boot::run([] { core::Stage::start(); });
@@ -41,15 +41,16 @@ protected:
     }
     void endProgram() {
         core::Stage::___reset();
-        core::Boot::___reset();
         core::utils::Trace::sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-        platform::ModuleLoader::install(nullptr);
-        platform::Clock::install(nullptr);
+        loader_scope.reset();
+        clock_scope.reset();
     }
 
     platform::headless::ManualClock clock;
     platform::headless::HeadlessModuleLoader loader;
     const unsigned char bytes[4] = {0x7f, 'E', 'L', 'F'};
+    std::optional<platform::Clock::Scope> clock_scope;
+    std::optional<platform::ModuleLoader::Scope> loader_scope;
     std::vector<std::string> traces;
 };
 
@@ -142,9 +143,8 @@ TEST_F(NoSurfaceTest, ASoftwareRendererIsNoGpuSurface) {
 
 TEST_F(NoSurfaceTest, AStageWithoutAWindowIsNoGpuSurface) {
     platform::headless::HeadlessStage stage(640, 1136);
-    platform::Stage* old = platform::Stage::install(&stage);
+    platform::Stage::Scope in_force(&stage);
     expectFallBack(stage);
-    platform::Stage::install(old);
 }
 
 // The engine's start-up over this GPU layer: a failure after start is
@@ -180,8 +180,8 @@ TEST_F(GpuRootStartTest, AFailureAfterStartShowsTheSamePictureOnTheNativeDisplay
     platform::sdl::CairoDisplayList display(window.stage().renderer());
     display.setBackdrop(window.stage().backdrop());
     window.stage().setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
-    platform::DisplayList::install(&display);
-    platform::BitmapDecoder* old_decoder = platform::BitmapDecoder::install(&decoder);
+    platform::DisplayList::Scope display_scope(&display);
+    platform::BitmapDecoder::Scope decoder_scope(&decoder);
     startProgram();
     ASSERT_TRUE(core::Stage::root);
     ASSERT_TRUE(core::Stage::usingGpu);
@@ -227,8 +227,6 @@ TEST_F(GpuRootStartTest, AFailureAfterStartShowsTheSamePictureOnTheNativeDisplay
 
     endProgram();
     window.stage().setDrawHook(nullptr);
-    platform::BitmapDecoder::install(old_decoder);
-    platform::DisplayList::install(nullptr);
 }
 
 }  // namespace
