@@ -82,7 +82,7 @@ bool readRow(const Ref<Array>& table, int n, std::array<Value, N>& out) {
 
 void ImageData::init() {
     if (static_cast<int>(bitmap_data_list.size()) < atlasCount()) bitmap_data_list.resize(atlasCount());
-    platform::Stage* stage = Stage::stage ? Stage::stage : platform::Stage::current();
+    platform::Stage* stage = Stage::stage ? Stage::stage.get() : platform::Stage::current();
     if (stage && !listening) {
         stage->addEventListener(EVENT_DISPOSE_ATLAS, disposeListener());
         listening = stage;
