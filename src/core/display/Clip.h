@@ -352,6 +352,38 @@ public:
         return eventDispatcher.get();
     }
 
+    // ---- Readers --------------------------------------------------------
+    // The node's state, read only; it changes through the operations above.
+
+    Clip* get_parent() const { return parent; }
+    // The root while attached, else null.
+    Clip* get_root() const { return root; }
+    const std::optional<std::string>& get_name() const { return name; }
+    void set_name(std::optional<std::string> n) { name = std::move(n); }
+    const std::vector<core::types::Ref<Clip>>& get_children() const { return children; }
+
+    double get_x() const { return x; }
+    double get_y() const { return y; }
+    double get_scaleX() const { return scaleX; }
+    double get_scaleY() const { return scaleY; }
+    double get_rotation() const { return rotation; }
+    double get_alpha() const { return alpha; }
+    bool get_visible() const { return visible; }
+    // Visible, attached and every ancestor visible (see calcGlobalVisible).
+    bool get_globalVisible() const { return globalVisible; }
+    const std::string& get_blendMode() const { return blendMode; }
+    bool get_abstractClass() const { return abstractClass; }
+
+    // The timeline; unset for a node without one.
+    const std::optional<std::vector<core::types::Ref<clip::ClipFrame>>>& get_frames() const {
+        return frames;
+    }
+    int get_currentFrame() const { return currentFrame; }
+    int get_play_state() const { return play_state; }
+    const core::types::Ref<core::events::EventDispatcher>& get_eventDispatcher() const {
+        return eventDispatcher;
+    }
+
     // ---- Data ----------------------------------------------------------
     // Read freely; write only through the operations above.
 
