@@ -14,6 +14,7 @@
 #include "platform/sdl/CairoDisplayList.h"
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/FileStore.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixer.h"
@@ -28,6 +29,9 @@ int main() {
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
+    // The records (room and tuning values, player profile) as files in the
+    // XDG data folder.
+    platform::sdl::FileStore store;
     platform::sdl::TtfTextService text;
     platform::sdl::SdlStage stage("Tol Vane", config::Options::WINDOW_WIDTH, config::Options::WINDOW_HEIGHT);
     std::string error;
@@ -49,6 +53,7 @@ int main() {
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
+    platform::Store::install(&store);
     platform::TextService::install(&text);
     platform::BitmapDecoder::install(&decoder);
     platform::Http::install(&http);
@@ -73,6 +78,7 @@ int main() {
     platform::Http::install(nullptr);
     platform::BitmapDecoder::install(nullptr);
     platform::TextService::install(nullptr);
+    platform::Store::install(nullptr);
     platform::ModuleLoader::install(nullptr);
     platform::RandomSource::install(nullptr);
     platform::Clock::install(nullptr);

@@ -54,6 +54,7 @@ void BaseRoot::setFrame(int index) {
         resetting_ = false;
         core::events::MouseEvent::event_dispatcher()->clear();
         Event::event_dispatcher()->clear();
+        keepOwnSubscriptions();
         // A removal handler may have asked for another screen meanwhile:
         // the frame asked for last is the one rebuilt.
         gotoAndStop(prev_frame_index);
@@ -64,6 +65,18 @@ void BaseRoot::setFrame(int index) {
     else
         play();
     prev_frame_index = index;
+}
+
+void BaseRoot::keepOwnSubscriptions() {
+    // The tick and scroll types live on the global dispatchers: the root's
+    // own ones (the coin shop's restore poll) are registered there again.
+    for (const Subscriptions& s : events_listener) {
+        if (s.type != Event::UPDATE && s.type != Event::ANIMATION && s.type != Event::TRANSLATION &&
+            s.type != core::events::MouseEvent::SCROLLING_X && s.type != core::events::MouseEvent::SCROLLING_Y)
+            continue;
+        for (const auto& sub : s.list)
+            if (sub->acting && sub->get_parent()) sub->get_parent()->addEventListener(s.type, sub->fun);
+    }
 }
 
 void BaseRoot::event_stop() {

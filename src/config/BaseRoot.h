@@ -100,6 +100,9 @@ protected:
     void construct() override;
 
 private:
+    // After the hard reset cleared the global dispatchers.
+    void keepOwnSubscriptions();
+
     // The frame last asked for with `setFrame`.
     int prev_frame_index = FRAME_NONE;
     // The theme has been started.
