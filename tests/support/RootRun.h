@@ -59,6 +59,8 @@ protected:
         old_.mixer = platform::SoundMixer::install(&mixer);
         old_.input = platform::Input::install(&input);
         old_.display = platform::DisplayList::install(&display);
+        // Well past the sound player's repeat guard, as a real clock is.
+        clock.set(10000);
     }
     void TearDown() override {
         freshStatics();
