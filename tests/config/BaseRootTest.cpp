@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -16,6 +18,7 @@
 #include "app/profile/GameConfig.h"
 #include "core/SoundData.h"
 #include "core/utils/JsonUtils.h"
+#include "platform/sdl/FileStore.h"
 #include "support/RootRun.h"
 
 namespace {
@@ -216,6 +219,51 @@ TEST_F(BaseRootTest, ABootReadsTheStoredRoomAndLevelLimit) {
     // The profile reads with the room in place: room 2 plays the strongest bot.
     EXPECT_EQ(root().app_profile->getAILevel(), 4);
     EXPECT_EQ(store.writeCount(), 0);
+}
+
+// The desktop store: a tuning record saved during one run is in the XDG
+// data folder and read by the next run's boot.
+TEST_F(BaseRootTest, TheDesktopStoreKeepsTheTuningRecordForTheNextRun) {
+    char dir[] = "/tmp/tol_vane_xdg_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string kept = old ? old : "";
+    setenv("XDG_DATA_HOME", dir, 1);
+    platform::sdl::FileStore files;
+    platform::Store* memory = platform::Store::install(&files);
+    boot();
+    tick();
+    GameConfig::MAX_LEVEL = 7;
+    GameConfig::set_LOBBY_INDEX(2);
+    stage.close();
+    support::freshStatics();
+    EXPECT_EQ(GameConfig::LOBBY_INDEX, 0);
+    EXPECT_TRUE(std::filesystem::exists(std::string(dir) + "/tol_vane/save"));
+
+    boot();
+    EXPECT_EQ(GameConfig::LOBBY_INDEX, 2);
+    EXPECT_EQ(GameConfig::MAX_LEVEL, 7);
+    support::freshStatics();
+    platform::Store::install(memory);
+    if (old) setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(dir);
+}
+
+// A whole run, start to quit: under LeakSanitizer (the sanitizer tree) it
+// must leave nothing unreachable behind.
+TEST_F(BaseRootTest, AWholeRunFromStartToQuit) {
+    toLobbyRequested();
+    EXPECT_EQ(tickUntilStopped(), 19);
+    root().setFrame(BaseRoot::FRAME_LOBBY);
+    tick(3);
+    root().setFrame(BaseRoot::FRAME_GAME);
+    tick(4);
+    root().setFrame(BaseRoot::FRAME_LOBBY);
+    tickUntilStopped();
+    EXPECT_EQ(root().get_currentFrame(), BaseRoot::FRAME_LOBBY);
+    stage.close();
+    EXPECT_TRUE(stage.unloaded());
 }
 
 }  // namespace
