@@ -21,6 +21,7 @@
 #include "core/events/Event.h"
 #include "core/types/Function.h"
 #include "core/types/RefCounted.h"
+#include "core/utils/Static.h"
 #include "facebook/Facebook.h"
 #include "statistics/Statistics.h"
 
@@ -33,13 +34,13 @@ public:
     static constexpr const char* EVENT_STOP = "event_stop";
     static constexpr const char* THEME = "tolvane_theme_02.mp3";
     static constexpr int FRAME_NONE = 0;
-    static inline int FRAME_HEADBAND = 0;
-    static inline int FRAME_LOBBY = 0;
-    static inline int FRAME_GAME = 0;
+    static inline core::utils::Static<int> FRAME_HEADBAND{0};
+    static inline core::utils::Static<int> FRAME_LOBBY{0};
+    static inline core::utils::Static<int> FRAME_GAME{0};
 
     // The one application root, set by its constructor right after the
     // node base is built.
-    static inline core::types::Ref<BaseRoot> base_root;
+    static inline core::utils::Static<core::types::Ref<BaseRoot>> base_root;
 
     ~BaseRoot() override;
 

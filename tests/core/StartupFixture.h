@@ -18,6 +18,7 @@
 #include "platform/headless/HeadlessModuleLoader.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/ManualClock.h"
+#include "platform/headless/MemoryStore.h"
 
 namespace test_core {
 
@@ -31,23 +32,10 @@ protected:
     void SetUp() override {
         platform::MainQueue::instance().drain();
         core::Stage::___reset();
-        core::Boot::___reset();
-        config::Options::STRETCHABLE = true;
-        config::Options::FOCUS_PAUSE = true;
-        platform::Stage::install(&stage);
-        platform::Clock::install(&clock);
-        platform::ModuleLoader::install(&loader);
-        platform::BitmapDecoder::install(&decoder);
     }
     void TearDown() override {
         platform::MainQueue::instance().drain();
         core::Stage::___reset();
-        core::Boot::___reset();
-        config::Options::STRETCHABLE = true;
-        platform::Stage::install(nullptr);
-        platform::Clock::install(nullptr);
-        platform::ModuleLoader::install(nullptr);
-        platform::BitmapDecoder::install(nullptr);
     }
 
     // The boot, then the program's main.
@@ -75,6 +63,14 @@ protected:
     platform::headless::ManualClock clock;
     platform::headless::HeadlessModuleLoader loader;
     platform::headless::HeadlessBitmapDecoder decoder;
+    // The program reads its records at start.
+    platform::headless::MemoryStore store;
+    // In force for the test's life; the previous services come back after.
+    platform::Stage::Scope stage_scope{&stage};
+    platform::Clock::Scope clock_scope{&clock};
+    platform::ModuleLoader::Scope loader_scope{&loader};
+    platform::BitmapDecoder::Scope decoder_scope{&decoder};
+    platform::Store::Scope store_scope{&store};
     int ticks = 0;
 };
 
