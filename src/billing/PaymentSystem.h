@@ -34,8 +34,11 @@ public:
     // Buys nothing, calls nothing back.
     void buy(const std::string& id) {}
 
+    // Ticks the poll has run.
+    int get_polls() const { return polls; }
+
+private:
     config::BaseRoot* root;
-    // Ticks the poll has run (how a test sees it alive).
     int polls = 0;
 };
 

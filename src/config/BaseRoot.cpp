@@ -47,13 +47,13 @@ void BaseRoot::setFrame(int index) {
         // to the empty frame is this very reset: it rebuilds the frame.
         if (resetting_) return;
         // The screen shown again from scratch: everything on the root goes,
-        // and so do all scroll and per-tick subscriptions (the root's own
-        // book stays).
+        // and so do all per-tick and scroll subscriptions, in that order
+        // (the root's own book stays).
         resetting_ = true;
         gotoAndStop(FRAME_NONE);
         resetting_ = false;
-        core::events::MouseEvent::event_dispatcher()->clear();
         Event::event_dispatcher()->clear();
+        core::events::MouseEvent::event_dispatcher()->clear();
         keepOwnSubscriptions();
         // A removal handler may have asked for another screen meanwhile:
         // the frame asked for last is the one rebuilt.

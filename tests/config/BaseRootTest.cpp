@@ -74,7 +74,7 @@ TEST_F(BaseRootTest, TheFirstTickShowsTheIntroWithOneEventStop) {
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(root().get_currentFrame(), 1);
     // The coin shop's poll runs each tick.
-    EXPECT_EQ(root().pay_system->polls, 6);
+    EXPECT_EQ(root().pay_system->get_polls(), 6);
 }
 
 TEST_F(BaseRootTest, IntroToLobbyTakesNineteenTicksAndStartsTheThemeThere) {
@@ -120,9 +120,9 @@ TEST_F(BaseRootTest, TheLobbyAskedForAgainIsRebuiltAtOnce) {
     root().setFrame(BaseRoot::FRAME_LOBBY);
     EXPECT_EQ(stops, 2);
     // The coin shop's poll, subscribed by the root itself, survives.
-    const int polls = root().pay_system->polls;
+    const int polls = root().pay_system->get_polls();
     tick(3);
-    EXPECT_EQ(root().pay_system->polls, polls + 3);
+    EXPECT_EQ(root().pay_system->get_polls(), polls + 3);
     // The theme is not started again.
     EXPECT_EQ(core::SoundData::backgrounds_channel.size(), 1u);
 }
