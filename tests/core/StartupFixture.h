@@ -18,6 +18,7 @@
 #include "platform/headless/HeadlessModuleLoader.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/ManualClock.h"
+#include "platform/headless/MemoryStore.h"
 
 namespace test_core {
 
@@ -65,11 +66,14 @@ protected:
     platform::headless::ManualClock clock;
     platform::headless::HeadlessModuleLoader loader;
     platform::headless::HeadlessBitmapDecoder decoder;
+    // The program reads its records at start.
+    platform::headless::MemoryStore store;
     // In force for the test's life; the previous services come back after.
     platform::Stage::Scope stage_scope{&stage};
     platform::Clock::Scope clock_scope{&clock};
     platform::ModuleLoader::Scope loader_scope{&loader};
     platform::BitmapDecoder::Scope decoder_scope{&decoder};
+    platform::Store::Scope store_scope{&store};
     int ticks = 0;
 };
 
