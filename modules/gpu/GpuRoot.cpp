@@ -513,6 +513,12 @@ void GpuRoot::surfaceError(const std::string& why) {
 }
 
 void GpuRoot::remove() {
+    // A layer torn down runs no load: its functions (which hold the
+    // program's objects) go with it.
+    on_load_progress = nullptr;
+    on_get_bitmap_data = nullptr;
+    add_atlas_index_list.clear();
+    remove_atlas_list.clear();
     if (GpuGameRoot::game_root) {
         GpuGameRoot::game_root->removeFromParent();
         GpuGameRoot::game_root = nullptr;
