@@ -43,7 +43,7 @@ protected:
                 clock.set(i * 1000.0 / 60);
                 window.frame();
                 seen.push_back("frame " + std::to_string(i) + ": root " +
-                               (Stage::root ? std::to_string(Stage::root->currentFrame) + " of " +
+                               (Stage::root ? std::to_string(Stage::root->get_currentFrame()) + " of " +
                                                   std::to_string(Stage::root->get_totalFrames()) + ", " +
                                                   std::to_string(Stage::root->get_numChildren()) + " children"
                                             : std::string("none")) +
