@@ -35,6 +35,9 @@ namespace support {
 inline void freshStatics() {
     platform::MainQueue::instance().drain();
     core::Stage::___reset();
+    // The GPU layer is on from the start; these headless runs go to the
+    // native display list.
+    core::Stage::usingGpu = false;
     core::Boot::___reset();
     core::SoundData::___reset();
     core::SoundData::set_enabledBackground(true);
