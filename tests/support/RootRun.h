@@ -31,10 +31,13 @@
 
 namespace support {
 
-// Every start value the program's statics take at a fresh start.
+// Every start value the program's statics take at a fresh start, but for
+// the display: the program starts on the GPU layer, these runs draw on the
+// native display list, as the headless start-up tests do.
 inline void freshStatics() {
     platform::MainQueue::instance().drain();
     core::Stage::___reset();
+    core::Stage::usingGpu = false;
     core::Boot::___reset();
     core::SoundData::___reset();
     core::SoundData::set_enabledBackground(true);
