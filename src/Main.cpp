@@ -66,7 +66,6 @@ int main() {
 
     // The GPU layer comes with the program as a module of its own.
     core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
-    core::Stage::usingGpu = true;
     core::Boot::run(&Main::main);
     stage.run();
 

@@ -240,6 +240,20 @@ protected:
     std::vector<std::string> traces;
 };
 
+// The GPU layer is on from the start: a program that says nothing about it
+// loads the GPU module and starts on it.
+TEST_F(GpuStartTest, TheGpuLayerIsOnFromTheStart) {
+    Stage::___reset();
+    EXPECT_TRUE(Stage::usingGpu);
+    Stage::___gpu_module_bytes = bytes_;
+    boot();
+    clock.set(0);
+    stage.frame();
+    EXPECT_EQ(loader.requests().size(), 1u);
+    ASSERT_TRUE(Stage::root);
+    EXPECT_TRUE(Stage::usingGpu);
+}
+
 TEST_F(GpuStartTest, StartsOnTheGpuLayerWhenItComesUp) {
     attach = Attach::Waits;
     startWithGpu();
