@@ -261,7 +261,6 @@ TEST_F(BaseRootTest, TheDesktopStoreKeepsTheTuningRecordForTheNextRun) {
     GameConfig::set_LOBBY_INDEX(2);
     stage.close();
     support::freshStatics();
-    core::Stage::usingGpu = false;
     EXPECT_EQ(GameConfig::LOBBY_INDEX, 0);
     EXPECT_TRUE(std::filesystem::exists(std::string(dir) + "/tol_vane/save"));
 

@@ -53,9 +53,6 @@ protected:
 
     void SetUp() override {
         freshStatics();
-        // The GPU layer is on from the start; these runs are on the native
-        // display list.
-        core::Stage::usingGpu = false;
         old_.stage = platform::Stage::install(&stage);
         old_.clock = platform::Clock::install(&clock);
         old_.loader = platform::ModuleLoader::install(&loader);
