@@ -17,36 +17,14 @@
 #include <thread>
 
 #include "core/utils/TraceCapture.h"
+#include "support/EnvOverride.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::sdl::FileStore;
+using support::EnvOverride;
 using testing_support::TraceCapture;
-
-// Sets an environment variable (or unsets it, for nothing) for the life of
-// the object.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* v = std::getenv(name)) saved_ = v;
-        apply(value);
-    }
-    ~EnvOverride() { apply(saved_); }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    void apply(const std::optional<std::string>& v) {
-        if (v) {
-            ::setenv(name_, v->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
