@@ -458,7 +458,10 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     };
     sdl_stage_->setDrawHook([cell](SDL_Renderer*) {
         auto c = cell.lock();
-        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->render();
+        if (!c || !*c || !(*c)->_gpu) return;
+        Ref<framework::Framework> gpu = (*c)->_gpu;
+        if ((*c)->stage_) gpu->setBackdrop((*c)->stage_->backdrop());
+        gpu->render();
     });
     drawing_ = true;
     _gpu->start();

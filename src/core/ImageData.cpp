@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "config/ImageBitmap.h"
 #include "config/ImageFiles.h"
@@ -17,6 +16,7 @@
 #include "platform/BitmapDecoder.h"
 #include "platform/Http.h"
 #include "platform/Stage.h"
+#include "platform/WebAddress.h"
 
 namespace core {
 
@@ -69,15 +69,6 @@ bool readRow(const Ref<Array>& table, int n, std::array<Value, N>& out) {
     if (!row || row->length() < N) return false;
     for (size_t i = 0; i < N; ++i) out[i] = row->at(i);
     return true;
-}
-
-// Only addresses of the web, with no control characters or blanks in them.
-bool downloadable(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t scheme = head.rfind("https://", 0) == 0 ? 8 : head.rfind("http://", 0) == 0 ? 7 : 0;
-    if (scheme == 0 || url.size() <= scheme) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
 }
 
 }  // namespace
@@ -217,8 +208,8 @@ void ImageData::loadExternImage(const std::string& path, const Ref<Function>& on
             extern_events[path]->addEventListener(EVENT_LOAD, Listener::of(onload));
         return;
     }
-    if (!downloadable(path)) {
-        TRACE("picture address refused (only http and https are fetched)");
+    if (!platform::WebAddress::isValid(path)) {
+        TRACE("picture address refused (not a well-formed http or https address)");
         loaded_list[path] = Download::Failed;
         return;
     }

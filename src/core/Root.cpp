@@ -26,7 +26,7 @@ void Root::construct() {
         }
     }
     Stage::root = this;
-    name = "root";
+    set_name("root");
     config::Structure::S_Model(this);
     config::BaseRoot::construct();
     set_root(this);

@@ -215,7 +215,7 @@ void Stage::resize() {
     container->setY(root_position.y);
     if (usingGpu) ___callGpu("resize", {Options::WINDOW_WIDTH, Options::WINDOW_HEIGHT, Options::STRETCHABLE});
     Ref<Root> keep = root;
-    keep->eventDispatcher->invoke(make<Event>(Event::RESIZE), EventDispatcher::INVOKE_TYPE_UP);
+    keep->get_eventDispatcher()->invoke(make<Event>(Event::RESIZE), EventDispatcher::INVOKE_TYPE_UP);
 }
 
 void Stage::setPause(bool p) {

@@ -29,7 +29,7 @@ TEST_F(ClipTree, AddAppendsInPaintOrderAndLinksTheParent) {
     p->addChild(a);
     p->addChild(b);
     EXPECT_EQ(childNames(*p), "a b");
-    EXPECT_EQ(a->parent, p.get());
+    EXPECT_EQ(a->get_parent(), p.get());
     EXPECT_EQ(p->get_numChildren(), 2);
     EXPECT_EQ(p->getChildAt(1), b);
     EXPECT_EQ(p->getChildIndex(b.get()), 1);
@@ -65,7 +65,7 @@ TEST_F(ClipTree, RequestsThatDoNotApplyChangeNothingAndFireNothing) {
         c.op();
         EXPECT_EQ(childNames(*p), "a b c") << c.what;
         EXPECT_EQ(log.text(), "") << c.what;
-        EXPECT_EQ(p->parent, nullptr) << c.what;
+        EXPECT_EQ(p->get_parent(), nullptr) << c.what;
     }
 }
 
@@ -74,9 +74,9 @@ TEST_F(ClipTree, RemovalUnlinksAndTheNodeLivesOn) {
     auto b = p->getChildAt(1);
     p->removeChild(b);
     EXPECT_EQ(childNames(*p), "a c");
-    EXPECT_EQ(b->parent, nullptr);
+    EXPECT_EQ(b->get_parent(), nullptr);
     b->set_x(5);  // still usable
-    EXPECT_EQ(b->x, 5);
+    EXPECT_EQ(b->get_x(), 5);
 
     p->removeChildAt(0);
     EXPECT_EQ(childNames(*p), "c");
@@ -88,7 +88,7 @@ TEST_F(ClipTree, RemovalUnlinksAndTheNodeLivesOn) {
 TEST_F(ClipTree, ClearRemovesEveryChildFirstToLast) {
     auto p = withChildren({"a", "b", "c"});
     EventLog log;
-    for (const auto& c : p->children) log.watch(*c, {Event::REMOVED_FROM_ROOT});
+    for (const auto& c : p->get_children()) log.watch(*c, {Event::REMOVED_FROM_ROOT});
     log.watch(*p, {Event::REMOVED});
     auto root = makeRoot();
     root->addChild(p);
@@ -125,12 +125,12 @@ TEST_F(ClipTree, SetChildIndexKeepsTheBackEndInStep) {
     for (const auto& c : cases) {
         auto p = withChildren({"A", "B", "C", "D"});
         p->setChildIndex(p->getChildByName(c.child), c.index);
-        auto* pc = dynamic_cast<core::display::RecordingDisplayObject*>(p->___container.get());
+        auto* pc = dynamic_cast<core::display::RecordingDisplayObject*>(p->get_container().get());
         ASSERT_TRUE(pc);
         std::string want;
-        for (const auto& k : p->children) {
+        for (const auto& k : p->get_children()) {
             if (!want.empty()) want += ' ';
-            want += dynamic_cast<core::display::RecordingDisplayObject*>(k->___container.get())->label();
+            want += dynamic_cast<core::display::RecordingDisplayObject*>(k->get_container().get())->label();
         }
         EXPECT_EQ(pc->childOrder(), want) << c.child << " to " << c.index;
     }
@@ -156,16 +156,16 @@ TEST_F(ClipTree, ChangeChildIndexKeepsTheOthersInOrder) {
 
 TEST_F(ClipTree, SortChildrenReordersModelAndBackEnd) {
     auto p = withChildren({"c", "a", "b"});
-    p->sortChildren([](const Clip& l, const Clip& r) { return *l.name < *r.name; });
+    p->sortChildren([](const Clip& l, const Clip& r) { return *l.get_name() < *r.get_name(); });
     EXPECT_EQ(childNames(*p), "a b c");
-    auto* pc = dynamic_cast<core::display::RecordingDisplayObject*>(p->___container.get());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(pc->getChildAt(i), p->getChildAt(i)->___container.get());
+    auto* pc = dynamic_cast<core::display::RecordingDisplayObject*>(p->get_container().get());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pc->getChildAt(i), p->getChildAt(i)->get_container().get());
 }
 
 TEST_F(ClipTree, FindingByNameAndByClass) {
     auto root = named("top");
     auto mid = Clip::create<Marker>();
-    mid->name = "mid";
+    mid->set_name("mid");
     auto p = named("p");
     root->addChild(mid);
     mid->addChild(p);
@@ -202,15 +202,15 @@ TEST_F(ClipTree, AddingANodeHeldByAnotherParentMovesIt) {
     p2->addChild(n);
     EXPECT_EQ(childNames(*p1), "");
     EXPECT_EQ(childNames(*p2), "n");
-    EXPECT_EQ(n->parent, p2.get());
+    EXPECT_EQ(n->get_parent(), p2.get());
     EXPECT_EQ(log.text(), "p1:removed n:removed_from_root p2:added n:added_TO_ROOT");
 
     // The back end follows: the node's container hangs below p2's only.
-    auto* c1 = dynamic_cast<core::display::RecordingDisplayObject*>(p1->___container.get());
-    auto* c2 = dynamic_cast<core::display::RecordingDisplayObject*>(p2->___container.get());
+    auto* c1 = dynamic_cast<core::display::RecordingDisplayObject*>(p1->get_container().get());
+    auto* c2 = dynamic_cast<core::display::RecordingDisplayObject*>(p2->get_container().get());
     EXPECT_TRUE(c1->children.empty());
     ASSERT_EQ(c2->children.size(), 1u);
-    EXPECT_EQ(c2->children[0].get(), n->___container.get());
+    EXPECT_EQ(c2->children[0].get(), n->get_container().get());
 }
 
 TEST_F(ClipTree, ParentGoingAwayClearsTheLinksOfChildrenHeldElsewhere) {
@@ -220,7 +220,7 @@ TEST_F(ClipTree, ParentGoingAwayClearsTheLinksOfChildrenHeldElsewhere) {
         kept = named("k");
         p->addChild(kept);
     }
-    EXPECT_EQ(kept->parent, nullptr);
+    EXPECT_EQ(kept->get_parent(), nullptr);
 
     Ref<Clip> leaf;
     {
@@ -229,9 +229,9 @@ TEST_F(ClipTree, ParentGoingAwayClearsTheLinksOfChildrenHeldElsewhere) {
         root->addChild(mid);
         leaf = named("leaf");
         mid->addChild(leaf);
-        EXPECT_EQ(leaf->root, root.get());
+        EXPECT_EQ(leaf->get_root(), root.get());
         mid = nullptr;
     }
-    EXPECT_EQ(leaf->root, nullptr);
-    EXPECT_FALSE(leaf->globalVisible);
+    EXPECT_EQ(leaf->get_root(), nullptr);
+    EXPECT_FALSE(leaf->get_globalVisible());
 }
