@@ -14,6 +14,7 @@
 #include "platform/sdl/CairoDisplayList.h"
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/FileSettings.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixer.h"
@@ -25,6 +26,8 @@
 void Main::main() { core::Stage::start(); }
 
 int main() {
+    // The settings file is read once, here; its values never reach the trace.
+    platform::sdl::FileSettings settings;
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
@@ -46,6 +49,7 @@ int main() {
     stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
 
     platform::sdl::SdlInput input(stage);
+    platform::Settings::install(&settings);
     platform::Clock::install(&clock);
     platform::RandomSource::install(&random);
     platform::ModuleLoader::install(&loader);
@@ -76,5 +80,6 @@ int main() {
     platform::ModuleLoader::install(nullptr);
     platform::RandomSource::install(nullptr);
     platform::Clock::install(nullptr);
+    platform::Settings::install(nullptr);
     return 0;
 }

@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <chrono>
 #include <utility>
 
 #include "core/types/Numbers.h"
 #include "core/utils/Trace.h"
+#include "platform/WebAddress.h"
 
 namespace modules::statistics {
 
@@ -103,29 +105,19 @@ std::string AnalyticsClient::applicationAddedBody(double userId) {
 }
 
 bool AnalyticsClient::acceptedEndpoint(const std::string& endpoint) {
-    if (endpoint.empty() || hasControl(endpoint) || endpoint.find(' ') != std::string::npos) return false;
-    std::string_view rest;
-    bool plain = false;
-    if (endpoint.rfind("https://", 0) == 0) {
-        rest = std::string_view(endpoint).substr(8);
-    } else if (endpoint.rfind("http://", 0) == 0) {
-        rest = std::string_view(endpoint).substr(7);
-        plain = true;
-    } else {
-        return false;
-    }
+    if (!platform::WebAddress::isValid(endpoint)) return false;
+    std::string scheme = endpoint.substr(0, endpoint.find(':'));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string_view rest = std::string_view(endpoint).substr(scheme.size() + 3);
     std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
-    if (host.find('@') != std::string_view::npos) return false;  // no credentials in the address
-    if (host.empty()) return false;
-    if (host.front() == '[') {
-        const size_t close = host.find(']');
-        if (close == std::string_view::npos) return false;
-        host = host.substr(0, close + 1);
-    } else {
+    // No credentials in the address: the key travels in its header only.
+    if (host.find('@') != std::string_view::npos) return false;
+    if (scheme == "https") return true;
+    if (!host.empty() && host.front() == '[')
+        host = host.substr(0, host.find(']') + 1);
+    else
         host = host.substr(0, host.find(':'));
-    }
-    if (host.empty()) return false;
-    return !plain || loopbackHost(host);
+    return loopbackHost(host);
 }
 
 AnalyticsClient::AnalyticsClient(std::string apiKey, Options options)
@@ -198,7 +190,7 @@ void AnalyticsClient::run() {
     CURLM* multi = curl_multi_init();
     curl_slist* headers = nullptr;
     if (easy && multi) {
-        const bool plain = options_.endpoint.rfind("http://", 0) == 0;
+        const bool plain = std::tolower(static_cast<unsigned char>(options_.endpoint[4])) != 's';
         headers = curl_slist_append(headers, "Content-Type: application/json");
         headers = curl_slist_append(headers, ("X-Api-Key: " + apiKey_).c_str());
         headers = curl_slist_append(headers, "Expect:");

@@ -1,19 +1,13 @@
 #include "platform/sdl/FileSettings.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #include "core/utils/Trace.h"
+#include "platform/sdl/XdgDirectory.h"
 
 namespace platform::sdl {
 
-std::string FileSettings::configHome() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config";
-    return {};
-}
+std::string FileSettings::configHome() { return xdgDirectory("XDG_CONFIG_HOME", "/.config"); }
 
 std::string FileSettings::defaultPath() {
     const std::string home = configHome();

@@ -10,12 +10,8 @@
 #include "core/types/Function.h"
 #include "core/utils/TraceCapture.h"
 #include "modules/statistics/Root.h"
-#include "platform/headless/FixedSettings.h"
-#include "platform/headless/MemoryStore.h"
-#include "platform/headless/ScriptedRandom.h"
 #include "platform/sdl/DlModuleLoader.h"
-#include "statistics/Statistics.h"
-#include "statistics/StatisticsMovieBytes.h"
+#include "statistics/StatisticsFixture.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 
@@ -100,37 +96,17 @@ private:
     platform::sdl::DlModuleLoader real_;
 };
 
-class StatisticsModuleTest : public ::testing::Test {
+class StatisticsModuleTest : public statistics_test::StatisticsFixture {
 protected:
-    void SetUp() override {
-        platform::MainQueue::instance().drain();
-        store_prev_ = platform::Store::install(&store_);
-        random_prev_ = platform::RandomSource::install(&random_);
-        settings_prev_ = platform::Settings::install(&settings_);
-        app::profile::GameConfig::LOBBY_INDEX = 0;
-    }
-    void TearDown() override {
-        platform::MainQueue::instance().drain();
-        platform::ModuleLoader::install(loader_prev_);
-        platform::Settings::install(settings_prev_);
-        platform::RandomSource::install(random_prev_);
-        platform::Store::install(store_prev_);
-    }
-    void useLoader(platform::ModuleLoader* loader) { loader_prev_ = platform::ModuleLoader::install(loader); }
-
-    platform::headless::MemoryStore store_;
-    platform::headless::ScriptedRandom random_{0.25};
-    platform::headless::FixedSettings settings_;
-    platform::Store* store_prev_ = nullptr;
-    platform::RandomSource* random_prev_ = nullptr;
-    platform::Settings* settings_prev_ = nullptr;
-    platform::ModuleLoader* loader_prev_ = nullptr;
+    // In place of the fixture's headless loader, until the test ends.
+    void useLoader(platform::ModuleLoader* loader) { platform::ModuleLoader::install(loader); }
 };
 
 TEST_F(StatisticsModuleTest, TheModuleLoadsFromItsBytesAndItsEventsReachTheService) {
     LoopbackRecordingServer server;
     settings_.set(Settings::Key::AnalyticsEndpoint, server.url("/events"));
     settings_.set(Settings::Key::AnalyticsApiKey, kKey);
+    random_.push({0.25});
     platform::sdl::DlModuleLoader loader;
     useLoader(&loader);
     ASSERT_FALSE(StatisticsMovieBytes::data().empty());
@@ -152,7 +128,6 @@ TEST_F(StatisticsModuleTest, TheModuleLoadsFromItsBytesAndItsEventsReachTheServi
         EXPECT_EQ(r.line, "POST /events HTTP/1.1");
         EXPECT_NE(r.headers.find("X-Api-Key: " + kKey), std::string::npos);
     }
-    app::profile::GameConfig::LOBBY_INDEX = 0;
 }
 
 // Without an endpoint the bridge still binds (there is no support test):
@@ -189,7 +164,7 @@ TEST_F(StatisticsModuleTest, ADamagedModuleLeavesAnalyticsOffAndTheGameRunning) 
         stats->matchOnLoaded();
         EXPECT_EQ(stats->get_num_game_amount(), 1);
         EXPECT_EQ(store_.writeCount(), 0);
-        platform::ModuleLoader::install(loader_prev_);
+        useLoader(&loader_);
     }
 }
 
