@@ -44,7 +44,7 @@ public:
         platform::Settings::install(&settings_);
         platform::ModuleLoader::install(&loader_);
         stats_ = make<Statistics>();
-        while (!stats_->bound()) {
+        while (!stats_->isBound()) {
             platform::MainQueue::instance().wait(std::chrono::milliseconds(10));
             platform::MainQueue::instance().drain();
         }

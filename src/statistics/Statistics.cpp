@@ -190,7 +190,6 @@ std::string Statistics::get_location_name() const {
 bool Statistics::isTie() const { return game_.match_tied && game_.match_tied(); }
 
 int32_t Statistics::coins() const { return game_.coins ? game_.coins() : 0; }
-int32_t Statistics::player_level() const { return game_.player_level ? game_.player_level() : 0; }
 
 // ---- Intro screen ----------------------------------------------------------
 
@@ -309,8 +308,8 @@ void Statistics::freeCoinsXclose() { send("FreeCoins_Xclose_" + text(num_seen_fr
 
 // ---- Player profile --------------------------------------------------------
 
-void Statistics::levelUp() { send("Level_up_" + text(player_level())); }
-void Statistics::levelDown() { send("Level_down_" + text(player_level())); }
+void Statistics::levelUp(int32_t player_level) { send("Level_up_" + text(player_level)); }
+void Statistics::levelDown(int32_t player_level) { send("Level_down_" + text(player_level)); }
 
 // ---- Without caller --------------------------------------------------------
 

@@ -19,9 +19,9 @@
 // application-added message before any event of the run.
 //
 // The values that event names carry from the rest of the game (the player's
-// coins and level, whether the match on the root is tied) are read at the
-// moment of sending through the readers the root gives (`set_game`); without
-// them coins and level read 0 and no match is tied.
+// coins, whether the match on the root is tied) are read at the moment of
+// sending through the readers the root gives (`set_game`); without them the
+// coins read 0 and no match is tied.
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +47,6 @@ public:
     // The rest of the game as event names read it.
     struct Game {
         std::function<int32_t()> coins;
-        std::function<int32_t()> player_level;
         // Whether the root has a match screen whose two sides have equal
         // points.
         std::function<bool()> match_tied;
@@ -79,7 +78,7 @@ public:
     std::string recordText() const;
 
     // ---- Readers --------------------------------------------------------
-    bool bound() const { return static_cast<bool>(tracker_); }
+    bool isBound() const { return static_cast<bool>(tracker_); }
     const core::types::Ref<core::types::Object>& get_tracker() const { return tracker_; }
     int32_t get_user_id() const { return user_id_; }
     int32_t get_num_game_amount() const { return num_game_amount_; }
@@ -151,9 +150,9 @@ public:
     void freeCoinsLoaded();
     void freeCoinsCollect();
     void freeCoinsXclose();
-    // Player profile.
-    void levelUp();
-    void levelDown();
+    // Player profile: the level as it stands after the change.
+    void levelUp(int32_t player_level);
+    void levelDown(int32_t player_level);
     // Without caller.
     void pressedConfig();
 
@@ -165,7 +164,6 @@ private:
     // dropped, and traced when asked.
     void call(Op op, const std::vector<core::types::Value>& args, bool traceErrors);
     int32_t coins() const;
-    int32_t player_level() const;
 
     core::utils::BridgeLoader loader_{"statistics"};
     Game game_;

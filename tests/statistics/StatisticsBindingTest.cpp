@@ -20,10 +20,10 @@ TEST_F(StatisticsBinding, BindsOnALaterTurnWithTheSettingsThenReportsTheInstallF
     // The load has completed already, but the completion waits for the loop.
     EXPECT_EQ(loader_.requests().size(), 1u);
     EXPECT_EQ(loader_.requests()[0].domain, platform::ModuleLoader::Domain::Fresh);
-    EXPECT_FALSE(s->bound());
+    EXPECT_FALSE(s->isBound());
     EXPECT_TRUE(bridge_.calls.empty());
     turn();
-    EXPECT_TRUE(s->bound());
+    EXPECT_TRUE(s->isBound());
     EXPECT_EQ(bridge_.calls, (std::vector<std::string>{
                                  "init(0123456789abcdef0123456789abcdef,1073741823,https://events.example.test/e)",
                                  "applicationAdded"}));
@@ -72,7 +72,7 @@ TEST_F(StatisticsBinding, ABridgeThatNeverLoadsLeavesEverythingOff) {
     }
     s->gameWon();
     EXPECT_EQ(s->get_num_game_won(), 1);
-    EXPECT_FALSE(s->bound());
+    EXPECT_FALSE(s->isBound());
     EXPECT_EQ(s->get_user_id(), -1);
     EXPECT_EQ(store_.writeCount(), 0);
     EXPECT_EQ(trace.count("statistics: the bridge module did not load"), 1u);
@@ -121,7 +121,7 @@ TEST_F(StatisticsBinding, ABridgeWithoutOperationsBindsAndSendsNothing) {
     TraceCapture trace;
     auto s = make<Statistics>();
     turn();
-    EXPECT_TRUE(s->bound());
+    EXPECT_TRUE(s->isBound());
     EXPECT_EQ(trace.count("the bridge has no operation"), 2u);  // init, applicationAdded
     EXPECT_TRUE(s->loadingLoaded());
     EXPECT_TRUE(hasRecord());

@@ -12,7 +12,7 @@ namespace {
 using Reader = int32_t (Statistics::*)() const;
 
 // Before every row: the stored counters below, 4 rows pushed this match, the
-// player at 123 coins and level 2.
+// player at 123 coins.
 const char* const kBefore =
     R"({"v":"6","user_id":"77","num_seen_out_of_coins":"4","num_seen_free_coins":"6",)"
     R"("num_game_amount":"9","num_config_in_game":"2","num_game_won":"11","num_game_lose":"13",)"
@@ -113,8 +113,8 @@ const std::vector<Row>& rows() {
         {"freeCoinsCollect", 0, false, OP(freeCoinsCollect()), {"FreeCoins_Collect_6"}, &Statistics::get_num_seen_free_coins, 6},
         {"freeCoinsXclose", 0, false, OP(freeCoinsXclose()), {"FreeCoins_Xclose_6"}, &Statistics::get_num_seen_free_coins, 6},
         // Player profile.
-        {"levelUp", 0, false, OP(levelUp()), {"Level_up_2"}},
-        {"levelDown", 0, false, OP(levelDown()), {"Level_down_2"}},
+        {"levelUp", 0, false, OP(levelUp(2)), {"Level_up_2"}},
+        {"levelDown", 0, false, OP(levelDown(2)), {"Level_down_2"}},
         // Without caller.
         {"pressedConfig", 0, false, OP(pressedConfig()), {"Config_3"}, &Statistics::get_num_config_in_game, 3},
         // Any room other than 1 and 2 is the bakery.
@@ -153,7 +153,6 @@ protected:
         auto s = bound();
         Statistics::Game game;
         game.coins = [] { return 123; };
-        game.player_level = [] { return 2; };
         game.match_tied = [tie = row.tie] { return tie; };
         s->set_game(game);
         app::profile::GameConfig::LOBBY_INDEX = 0;

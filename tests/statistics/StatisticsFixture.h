@@ -97,7 +97,7 @@ protected:
         provideBridge();
         auto s = make<Statistics>();
         turn();
-        EXPECT_TRUE(s->bound());
+        EXPECT_TRUE(s->isBound());
         return s;
     }
     void storeRecord(const std::string& text) { store_.put("tol_vane", Statistics::SAVE_NAME, text); }

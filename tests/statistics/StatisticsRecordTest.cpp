@@ -56,7 +56,7 @@ TEST_F(StatisticsRecord, NoRecordGivesNoIdUntilBindingThenADrawnOneSavedWithTheF
         EXPECT_EQ(s->get_user_id(), -1);
         EXPECT_EQ(s->get_num_game_amount(), 0);
         turn();
-        ASSERT_TRUE(s->bound());
+        ASSERT_TRUE(s->isBound());
         EXPECT_EQ(s->get_user_id(), d.id);
         EXPECT_GE(s->get_user_id(), 0);
         EXPECT_LT(s->get_user_id(), 2147483647);

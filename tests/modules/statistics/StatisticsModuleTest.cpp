@@ -112,8 +112,8 @@ TEST_F(StatisticsModuleTest, TheModuleLoadsFromItsBytesAndItsEventsReachTheServi
     ASSERT_FALSE(StatisticsMovieBytes::data().empty());
     {
         auto stats = make<Statistics>();
-        EXPECT_FALSE(stats->bound());
-        ASSERT_TRUE(support::drainUntil([&] { return stats->bound(); }));
+        EXPECT_FALSE(stats->isBound());
+        ASSERT_TRUE(support::drainUntil([&] { return stats->isBound(); }));
         EXPECT_EQ(stats->get_user_id(), 536870911);  // floor(0.25 x 2147483647)
         EXPECT_TRUE(stats->loadingLoaded());
         app::profile::GameConfig::LOBBY_INDEX = 1;
@@ -136,7 +136,7 @@ TEST_F(StatisticsModuleTest, WithoutAnEndpointTheBridgeBindsAndSendsNothing) {
     platform::sdl::DlModuleLoader loader;
     useLoader(&loader);
     auto stats = make<Statistics>();
-    ASSERT_TRUE(support::drainUntil([&] { return stats->bound(); }));
+    ASSERT_TRUE(support::drainUntil([&] { return stats->isBound(); }));
     EXPECT_TRUE(stats->loadingLoaded());
     EXPECT_TRUE(store_.read("tol_vane", "statistics").has_value());
 }
@@ -158,7 +158,7 @@ TEST_F(StatisticsModuleTest, ADamagedModuleLeavesAnalyticsOffAndTheGameRunning) 
         TraceCapture trace;
         auto stats = make<Statistics>();
         support::drainFor(50ms);
-        EXPECT_FALSE(stats->bound());
+        EXPECT_FALSE(stats->isBound());
         EXPECT_EQ(trace.count("statistics: the bridge module did not load"), 1u);
         EXPECT_FALSE(stats->loadingLoaded());
         stats->matchOnLoaded();
