@@ -35,26 +35,28 @@ TEST_F(StatisticsBinding, BindsOnALaterTurnWithTheSettingsThenReportsTheInstallF
 TEST_F(StatisticsBinding, EventsBeforeBindingAreLostTheirCountersStay) {
     random_.push({0.5});
     provideBridge();
+    loader_.hold();  // the module takes its time
     auto s = make<Statistics>();
     int ticks = 0;
     bool loaded = false;
+    // A tick as the intro sees it: the main loop's turn, then its poll.
     auto tick = [&] {
+        turn();
         ++ticks;
         if (!loaded) loaded = s->loadingLoaded();
     };
-    tick();
-    tick();
+    for (int i = 0; i < 5; ++i) tick();
     EXPECT_FALSE(loaded);
     s->matchOnLoaded();
     s->outOfCoinsLoaded();
     EXPECT_EQ(s->get_num_game_amount(), 1);
     EXPECT_FALSE(hasRecord());
     EXPECT_EQ(store_.writeCount(), 0);
-    turn();  // the completion arrives between two ticks
-    tick();
-    tick();
-    tick();
+    loader_.release();
+    EXPECT_FALSE(s->isBound());
+    tick();  // the completion arrives in this tick's turn, before the poll
     EXPECT_TRUE(loaded);
+    for (int i = 0; i < 3; ++i) tick();
     s->matchOnLoaded();
     EXPECT_EQ(bridge_.calls, (std::vector<std::string>{"init(,1073741823,)", "applicationAdded", "Loading_loaded",
                                                        "MatchOn_loaded_2"}));
@@ -91,6 +93,10 @@ TEST_F(StatisticsBinding, WithoutAModuleLoaderTheServiceIsOff) {
 TEST_F(StatisticsBinding, AWrapperGoneBeforeItsCompletionIsLeftAlone) {
     provideBridge();
     make<Statistics>();  // dropped at once
+    turn();
+    loader_.hold();
+    make<Statistics>();  // dropped while its load waits
+    loader_.release();
     turn();
     EXPECT_TRUE(bridge_.calls.empty());
 }
