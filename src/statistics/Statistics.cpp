@@ -187,9 +187,9 @@ std::string Statistics::get_location_name() const {
     }
 }
 
-bool Statistics::isTie() const { return game_.match_tied && game_.match_tied(); }
+bool Statistics::isTie() const { return readers_.match_tied && readers_.match_tied(); }
 
-int32_t Statistics::coins() const { return game_.coins ? game_.coins() : 0; }
+int32_t Statistics::coins() const { return readers_.coins ? readers_.coins() : 0; }
 
 // ---- Intro screen ----------------------------------------------------------
 

@@ -20,7 +20,7 @@
 //
 // The values that event names carry from the rest of the game (the player's
 // coins, whether the match on the root is tied) are read at the moment of
-// sending through the readers the root gives (`set_game`); without them the
+// sending through the readers the root gives (`set_readers`); without them the
 // coins read 0 and no match is tied.
 
 #include <cstdint>
@@ -45,7 +45,7 @@ public:
     static std::string ENDPOINT();
 
     // The rest of the game as event names read it.
-    struct Game {
+    struct Readers {
         std::function<int32_t()> coins;
         // Whether the root has a match screen whose two sides have equal
         // points.
@@ -57,7 +57,7 @@ public:
     Statistics(const Statistics&) = delete;
     Statistics& operator=(const Statistics&) = delete;
 
-    void set_game(Game game) { game_ = std::move(game); }
+    void set_readers(Readers readers) { readers_ = std::move(readers); }
 
     // Reads the record "statistics" into the fields (see the .cpp for the
     // rules); never writes.
@@ -77,7 +77,7 @@ public:
     // The record's text for the current fields.
     std::string recordText() const;
 
-    // ---- Readers --------------------------------------------------------
+    // ---- Fields, read ----------------------------------------------------
     bool isBound() const { return static_cast<bool>(tracker_); }
     const core::types::Ref<core::types::Object>& get_tracker() const { return tracker_; }
     int32_t get_user_id() const { return user_id_; }
@@ -166,7 +166,7 @@ private:
     int32_t coins() const;
 
     core::utils::BridgeLoader loader_{"statistics"};
-    Game game_;
+    Readers readers_;
 
     core::types::Ref<core::types::Object> tracker_;
     core::types::Ref<core::types::Function> ops_[OP_COUNT];

@@ -151,10 +151,10 @@ protected:
     Ref<Statistics> prepared(const Row& row) {
         storeRecord(kBefore);
         auto s = bound();
-        Statistics::Game game;
-        game.coins = [] { return 123; };
-        game.match_tied = [tie = row.tie] { return tie; };
-        s->set_game(game);
+        Statistics::Readers readers;
+        readers.coins = [] { return 123; };
+        readers.match_tied = [tie = row.tie] { return tie; };
+        s->set_readers(readers);
         app::profile::GameConfig::LOBBY_INDEX = 0;
         for (int i = 0; i < 4; ++i) s->pressedPush();
         app::profile::GameConfig::LOBBY_INDEX = row.room;
@@ -170,7 +170,9 @@ TEST_F(StatisticsEvents, EveryOperationSendsItsNamesAndSetsItsCounter) {
         auto s = prepared(row);
         EXPECT_TRUE(row.call(*s));
         EXPECT_EQ(bridge_.events(), row.names);
-        if (row.counter) EXPECT_EQ(((*s).*row.counter)(), row.after);
+        if (row.counter) {
+            EXPECT_EQ(((*s).*row.counter)(), row.after);
+        }
         EXPECT_EQ(record(), s->recordText());
         for (const auto& n : row.names) forms.insert(form(n));
     }
@@ -184,16 +186,19 @@ TEST_F(StatisticsEvents, UnboundEveryOperationRaisesItsCounterAndIsLost) {
         SCOPED_TRACE(row.op);
         storeRecord(kBefore);
         auto s = make<Statistics>();  // no bridge is ever provided
-        Statistics::Game game;
-        game.match_tied = [tie = row.tie] { return tie; };
-        s->set_game(game);
+        Statistics::Readers readers;
+        readers.match_tied = [tie = row.tie] { return tie; };
+        s->set_readers(readers);
         for (int i = 0; i < 4; ++i) s->pressedPush();
         app::profile::GameConfig::LOBBY_INDEX = row.room;
         const int writes = store_.writeCount();
         const bool answer = row.call(*s);
-        if (row.op == std::string("loadingLoaded") || row.op == std::string("petStoreUnlock"))
+        if (row.op == std::string("loadingLoaded") || row.op == std::string("petStoreUnlock")) {
             EXPECT_FALSE(answer);
-        if (row.counter) EXPECT_EQ(((*s).*row.counter)(), row.after);
+        }
+        if (row.counter) {
+            EXPECT_EQ(((*s).*row.counter)(), row.after);
+        }
         EXPECT_EQ(store_.writeCount(), writes);
         EXPECT_EQ(record(), kBefore);
         turn();
