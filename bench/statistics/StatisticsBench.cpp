@@ -39,10 +39,6 @@ public:
             settings_.set(platform::Settings::Key::AnalyticsEndpoint, server_.url("/e"));
             settings_.set(platform::Settings::Key::AnalyticsApiKey, "0123456789abcdef0123456789abcdef");
         }
-        platform::Store::install(&store_);
-        platform::RandomSource::install(&random_);
-        platform::Settings::install(&settings_);
-        platform::ModuleLoader::install(&loader_);
         stats_ = make<Statistics>();
         while (!stats_->isBound()) {
             platform::MainQueue::instance().wait(std::chrono::milliseconds(10));
@@ -51,10 +47,6 @@ public:
     }
     ~Run() {
         stats_.reset();
-        platform::ModuleLoader::install(nullptr);
-        platform::Settings::install(nullptr);
-        platform::RandomSource::install(nullptr);
-        platform::Store::install(nullptr);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -67,6 +59,10 @@ private:
     platform::headless::ScriptedRandom random_{0.5};
     platform::headless::FixedSettings settings_;
     platform::sdl::DlModuleLoader loader_;
+    platform::Store::Scope store_scope_{&store_};
+    platform::RandomSource::Scope random_scope_{&random_};
+    platform::Settings::Scope settings_scope_{&settings_};
+    platform::ModuleLoader::Scope loader_scope_{&loader_};
     Ref<Statistics> stats_;
 };
 

@@ -14,6 +14,7 @@
 #include "core/utils/Class.h"
 #include "core/utils/Trace.h"
 #include "platform/BitmapDecoder.h"
+#include "platform/PictureWorker.h"
 #include "platform/Http.h"
 #include "platform/Stage.h"
 #include "platform/WebAddress.h"
@@ -77,7 +78,7 @@ bool readRow(const Ref<Array>& table, int n, std::array<Value, N>& out) {
 
 void ImageData::init() {
     if (static_cast<int>(bitmap_data_list.size()) < atlasCount()) bitmap_data_list.resize(atlasCount());
-    platform::Stage* stage = Stage::stage ? Stage::stage : platform::Stage::current();
+    platform::Stage* stage = Stage::stage ? Stage::stage.get() : platform::Stage::current();
     if (stage && !listening) {
         stage->addEventListener(EVENT_DISPOSE_ATLAS, disposeListener());
         listening = stage;
@@ -230,14 +231,26 @@ void ImageData::loadExternImage(const std::string& path, const Ref<Function>& on
         [path, generation](const std::string& why) { failed(path, generation, why); });
 }
 
+// The bytes go to the picture worker; the main thread only takes the
+// finished bitmap.
 void ImageData::downloaded(const std::string& path, uint32_t generation, const std::string& bytes) {
     if (generation != ___generation) return;
-    platform::BitmapDecoder* decoder = platform::BitmapDecoder::current();
-    Ref<BitmapData> bitmap =
-        decoder ? decoder->decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), MAX_DOWNLOAD_PIXELS)
-                : nullptr;
+    platform::PictureDecoder::Limits limits;
+    limits.maxPixels = MAX_DOWNLOAD_PIXELS;
+    limits.maxSide = MAX_DOWNLOAD_SIDE;
+    limits.maxChunkBytes = MAX_DOWNLOAD_BYTES;
+    limits.timeLimit = DECODE_TIME_LIMIT;
+    platform::PictureWorker::instance().decode(
+        bytes, limits, [path, generation](Ref<BitmapData> bitmap, const std::string& why) {
+            decoded(path, generation, bitmap, why);
+        });
+}
+
+void ImageData::decoded(const std::string& path, uint32_t generation, const Ref<BitmapData>& bitmap,
+                        const std::string& why) {
+    if (generation != ___generation) return;
     if (!bitmap) {
-        failed(path, generation, decoder ? "not a picture that may be shown" : "no picture decoder");
+        failed(path, generation, why);
         return;
     }
     const int index = addExternBitmap(bitmap, path);

@@ -24,7 +24,6 @@ protected:
 
     void SetUp() override {
         StartupFixture::SetUp();
-        platform::Input::install(&input);
         boot();
         ASSERT_TRUE(core::Stage::root);
         // The root timeline stands still, so that no frame of it takes away
@@ -34,10 +33,6 @@ protected:
         // window.
         backdrop = box(0, 0, 640, 1136);
         core::Stage::root->addChild(backdrop);
-    }
-    void TearDown() override {
-        StartupFixture::TearDown();
-        platform::Input::install(nullptr);
     }
 
     // Gives `node` the own bounds (0, 0)-(w, h) (an empty child at the far
@@ -76,6 +71,7 @@ protected:
     void frame() { frameAt(now += 1000.0 / 60); }
 
     platform::headless::HeadlessInput input{stage};
+    platform::Input::Scope input_scope{&input};
     Ref<Clip> backdrop;
     std::vector<std::string> log;
     double now = 0;

@@ -278,8 +278,10 @@ TEST_F(GpuStartTest, AnErrorAfterStartDoesNotStartAgain) {
     report(gpu_root.get(), "on_start");
     EXPECT_EQ(Stage::root.get(), first.get());
     EXPECT_EQ(stage.listenerCount(), kWindowListeners);
-    EXPECT_TRUE(Stage::usingGpu);
-    EXPECT_EQ(traces.size(), 2u);
+    // The tree goes over to the native display list; the late start report
+    // finds no callback.
+    EXPECT_FALSE(Stage::usingGpu);
+    EXPECT_EQ(traces.size(), 1u);
 }
 
 TEST_F(GpuStartTest, AModuleThatDoesNotLoadTakesTheSameFallBack) {

@@ -81,13 +81,12 @@ TEST_F(StatisticsBinding, ABridgeThatNeverLoadsLeavesEverythingOff) {
 }
 
 TEST_F(StatisticsBinding, WithoutAModuleLoaderTheServiceIsOff) {
-    platform::ModuleLoader* mine = platform::ModuleLoader::install(nullptr);
+    platform::ModuleLoader::Scope none(nullptr);
     TraceCapture trace;
     auto s = make<Statistics>();
     turn();
     EXPECT_FALSE(s->loadingLoaded());
     EXPECT_EQ(trace.count("no module loader"), 1u);
-    platform::ModuleLoader::install(mine);
 }
 
 TEST_F(StatisticsBinding, AWrapperGoneBeforeItsCompletionIsLeftAlone) {

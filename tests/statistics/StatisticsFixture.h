@@ -71,19 +71,11 @@ class StatisticsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MainQueue::instance().drain();
-        prev_store_ = platform::Store::install(&store_);
-        prev_random_ = platform::RandomSource::install(&random_);
-        prev_settings_ = platform::Settings::install(&settings_);
-        prev_loader_ = platform::ModuleLoader::install(&loader_);
         app::profile::GameConfig::LOBBY_INDEX = 0;
     }
     void TearDown() override {
         platform::MainQueue::instance().drain();
         app::profile::GameConfig::LOBBY_INDEX = 0;
-        platform::ModuleLoader::install(prev_loader_);
-        platform::Settings::install(prev_settings_);
-        platform::RandomSource::install(prev_random_);
-        platform::Store::install(prev_store_);
     }
 
     // The statistics bytes yield the scripted bridge.
@@ -111,10 +103,10 @@ protected:
     ScriptedBridge bridge_;
 
 private:
-    platform::Store* prev_store_ = nullptr;
-    platform::RandomSource* prev_random_ = nullptr;
-    platform::Settings* prev_settings_ = nullptr;
-    platform::ModuleLoader* prev_loader_ = nullptr;
+    platform::Store::Scope store_scope_{&store_};
+    platform::RandomSource::Scope random_scope_{&random_};
+    platform::Settings::Scope settings_scope_{&settings_};
+    platform::ModuleLoader::Scope loader_scope_{&loader_};
 };
 
 }  // namespace statistics_test

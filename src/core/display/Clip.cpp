@@ -69,10 +69,41 @@ void Clip::construct() {
 // ---- Helpers -------------------------------------------------------------
 
 IDisplayObject* Clip::___getContainer() {
-    if (!___container) {
-        if (IDisplayBackend* b = IDisplayBackend::current()) ___container = b->createContainer();
+    IDisplayBackend* b = IDisplayBackend::current();
+    if (___container && b && b != container_backend_) remirror();
+    if (!___container && b) {
+        ___container = b->createContainer();
+        container_backend_ = b;
     }
     return ___container.get();
+}
+
+void Clip::remirror() {
+    Ref<Clip> self(this);
+    ___container = nullptr;
+    container_backend_ = nullptr;
+    ___text_field = nullptr;
+    ___has_drawable = false;
+    if (abstractClass) return;
+    IDisplayObject* c = ___getContainer();
+    if (!c) return;
+    // In the order of the constructor's first writes.
+    c->setVisible(visible);
+    c->setAlpha(alpha);
+    c->setScaleX(scaleX);
+    c->setScaleY(scaleY);
+    c->setX(x);
+    c->setY(y);
+    c->setRotation(rotation);
+    if (blendMode != BLEND_MODE_NORMAL) c->setBlendMode(blendMode);
+    if (isMask()) c->setMask(*mask_rect);
+    if (graphics) set_graphics(graphics);
+    const std::vector<Ref<Clip>> list = children;
+    for (const Ref<Clip>& child : list) {
+        child->remirror();
+        // A headless child still gets an empty container, as `addChild` gives it.
+        if (child->___getContainer()) ___container->addChild(child->___container);
+    }
 }
 
 void Clip::___fire(const char* type) {

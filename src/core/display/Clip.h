@@ -356,6 +356,13 @@ public:
     IDisplayObject* ___getContainer();
     // Brings the back end's child order in line with `children`.
     void ___updateNativeChilds();
+    // Makes the node's objects again on the back end in force, from the
+    // model (placement, alpha, visibility, blend mode, mask, drawable), and
+    // those of its subtree, linked in child order; the old objects are left
+    // to go. For a change of back end while the program runs (the GPU layer
+    // failing after start). A node whose objects come from another back end
+    // than the one in force does the same at its next write.
+    void remirror();
 
     // ---- Event tree (for the dispatcher's UP and DOWN modes) -----------
 
@@ -517,6 +524,8 @@ private:
     int ___params_recalc = 0;
 
     core::types::Ref<IDisplayObject> ___container;
+    // The back end that made `___container`.
+    const void* container_backend_ = nullptr;
 
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 

@@ -1,5 +1,6 @@
 #include "core/display/Clip.h"
 
+#include <cstdlib>
 #include <unordered_set>
 
 #include "core/display/clip/Graphics.h"
@@ -33,7 +34,11 @@ Ref<Clip> Clip::getChildByName(const std::string& n) const {
     return nullptr;
 }
 
-void Clip::addChild(const Ref<Clip>& child) {
+// The operations that change a child list take their own hold of the node
+// first: the argument may be a reference into the very list they change.
+
+void Clip::addChild(const Ref<Clip>& node) {
+    Ref<Clip> child = node;
     if (!child || getChildIndex(child.get()) >= 0) return;
     if (child->___isAncestorOf(this)) {
         TRACE("addChild: a node cannot be added below itself");
@@ -113,7 +118,8 @@ void Clip::clear() {
     while (!children.empty()) removeChildAt(0);
 }
 
-void Clip::setChildIndex(const Ref<Clip>& child, int index) {
+void Clip::setChildIndex(const Ref<Clip>& node, int index) {
+    Ref<Clip> child = node;
     int j = getChildIndex(child.get());
     if (j < 0) return;
     int i = index < 0 ? 0 : index;
@@ -121,23 +127,29 @@ void Clip::setChildIndex(const Ref<Clip>& child, int index) {
     Ref<Clip> other = children[i];
     children[j] = other;
     children[i] = child;
-    child->add_update();
-    other->add_update();
     // The back end follows the swap at once, so that what is drawn on top
     // is what the hit test finds: the child's container moves to i (those
     // in between shift by one), then the other's to j, which puts the
-    // shifted ones back.
+    // shifted ones back. Done before the hooks, which may change the list.
     if (!abstractClass && ___container && i != j) {
         if (child->___container) ___container->setChildIndex(child->___container, i);
         if (other->___container) ___container->setChildIndex(other->___container, j);
     }
+    child->add_update();
+    other->add_update();
 }
 
-void Clip::changeChildIndex(const Ref<Clip>& child, int index) {
+void Clip::changeChildIndex(const Ref<Clip>& node, int index) {
+    Ref<Clip> child = node;
     int j = getChildIndex(child.get());
     if (j < 0 || index < 0 || index >= static_cast<int>(children.size())) return;
-    while (j < index) setChildIndex(child, ++j);
-    while (j > index) setChildIndex(child, --j);
+    // Each swap starts from where the child stands now: a hook may have
+    // moved it or shortened the list.
+    for (int steps = std::abs(index - j); steps > 0; --steps) {
+        if (j < 0 || j == index || index >= static_cast<int>(children.size())) return;
+        setChildIndex(child, j < index ? j + 1 : j - 1);
+        j = getChildIndex(child.get());
+    }
 }
 
 void Clip::orderChildren(const std::vector<Ref<Clip>>& first) {

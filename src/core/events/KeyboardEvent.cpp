@@ -87,7 +87,6 @@ bool KeyboardEvent::isDownKey(int keyCode) {
 
 void KeyboardEvent::___reset() {
     removeListeners();
-    keys_down.clear();
 }
 
 }  // namespace core::events

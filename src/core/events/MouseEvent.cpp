@@ -232,12 +232,6 @@ void MouseEvent::update() {
 void MouseEvent::___reset() {
     removeListeners();
     event_dispatcher()->clear();
-    global_x = global_y = 0;
-    prev_global_x = prev_global_y = 0;
-    is_down = false;
-    is_scrolling_x = is_scrolling_y = false;
-    prev_targets.clear();
-    update_start = false;
 }
 
 }  // namespace core::events

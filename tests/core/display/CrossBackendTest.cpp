@@ -4,7 +4,10 @@
 // children under alpha and "add", "erase" and the child order, red and
 // white text, a button's faces and a nine-slice grid under several scales.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "CrossBackendSupport.h"
 #include "core/display/TextField.h"
@@ -320,6 +323,56 @@ TEST_F(CrossBackendSprites, EraseShowsTheBackdrop) {
         }
     const int x = 20 + t.width + 4 + o.width / 2, y = 20 + o.height / 2;
     expectBoth(p, x, y, over(back.native.at(x, y), WHITE, 0.5), 3);
+}
+
+// A device reset makes every atlas again from the image store's pixels and
+// announces each once more, so the store frees the copies it made; the
+// picture stays the same.
+TEST_F(CrossBackendSprites, ADeviceResetAnnouncesTheAtlasesMadeAgain) {
+    const Region o = opaque, t = faint;
+    GpuRun run(window);
+    ASSERT_TRUE(run.ready()) << run.error;
+    run.kit.sprite(run.kit.root, o.index, 10, 10);
+    run.kit.sprite(run.kit.root, t.index, 60, 10);
+    std::vector<int> atlases{o.atlas};
+    if (t.atlas != o.atlas) atlases.push_back(t.atlas);
+    // The image store's load hands the GPU layer its bitmap function, as
+    // the program's intro does.
+    auto list = make<core::types::Array>();
+    for (int a : atlases) list->items.emplace_back(a);
+    bool loaded = false;
+    core::Stage::___callGpu(
+        "loadTextures",
+        {list, 0, core::types::Function::of([](const std::vector<Value>& a) {
+             return Value(core::ImageData::getBitmapData(a.empty() ? -1 : a[0].toInt()));
+         }),
+         core::types::Function::of([&](const std::vector<Value>& a) {
+             loaded = a.size() == 2 && a[0].toInt() >= a[1].toInt();
+             return Value();
+         })});
+    for (int n = 0; n < 10 && !loaded; ++n) window.frames(1);
+    ASSERT_TRUE(loaded);
+    const Shot before = run.shoot();
+    for (int a : atlases) EXPECT_FALSE(core::ImageData::bitmap_data_list.at(size_t(a))) << "atlas " << a;
+
+    std::vector<int> announced;
+    auto listen = core::types::Function::of([&](const std::vector<Value>& a) {
+        announced.push_back(a.size() > 1 ? a[1].toInt() : -1);
+        return Value();
+    });
+    window.stage().addEventListener(core::ImageData::EVENT_DISPOSE_ATLAS, listen);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    const Shot after = run.shoot();
+    window.stage().removeEventListener(core::ImageData::EVENT_DISPOSE_ATLAS, listen);
+    std::sort(announced.begin(), announced.end());
+    std::vector<int> want = atlases;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(announced, want);
+    for (int a : atlases) EXPECT_FALSE(core::ImageData::bitmap_data_list.at(size_t(a))) << "atlas " << a;
+    const Difference d = compare(before, after, 0);
+    EXPECT_EQ(d.edge + d.interior, 0);
 }
 
 // Text from the one text service: the same glyphs, at the same place, and

@@ -24,18 +24,14 @@ class BridgeLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MainQueue::instance().drain();
-        previous_ = ModuleLoader::install(&loader_);
         loader_.provide(ModuleLoader::Bytes(kBytes, sizeof kBytes), [this] { return root_; });
     }
-    void TearDown() override {
-        platform::MainQueue::instance().drain();
-        ModuleLoader::install(previous_);
-    }
+    void TearDown() override { platform::MainQueue::instance().drain(); }
     static void turn() { platform::MainQueue::instance().drain(); }
 
     platform::headless::HeadlessModuleLoader loader_;
     Ref<Object> root_ = make<Object>();
-    ModuleLoader* previous_ = nullptr;
+    ModuleLoader::Scope in_force_{&loader_};
 };
 
 TEST_F(BridgeLoaderTest, TheRootArrivesOnALaterTurnInTheDomainAskedFor) {
@@ -92,7 +88,7 @@ TEST_F(BridgeLoaderTest, OnlyTheLiveLatestLoadCompletes) {
 }
 
 TEST_F(BridgeLoaderTest, WithoutALoaderTheServiceIsOff) {
-    ModuleLoader::install(nullptr);
+    ModuleLoader::Scope none(nullptr);
     TraceCapture trace;
     BridgeLoader bridge("svc");
     bridge.load(ModuleLoader::Bytes(kBytes, sizeof kBytes), ModuleLoader::Domain::Fresh, [](auto&) { FAIL(); });

@@ -96,11 +96,7 @@ private:
     platform::sdl::DlModuleLoader real_;
 };
 
-class StatisticsModuleTest : public statistics_test::StatisticsFixture {
-protected:
-    // In place of the fixture's headless loader, until the test ends.
-    void useLoader(platform::ModuleLoader* loader) { platform::ModuleLoader::install(loader); }
-};
+using StatisticsModuleTest = statistics_test::StatisticsFixture;
 
 TEST_F(StatisticsModuleTest, TheModuleLoadsFromItsBytesAndItsEventsReachTheService) {
     LoopbackRecordingServer server;
@@ -108,7 +104,7 @@ TEST_F(StatisticsModuleTest, TheModuleLoadsFromItsBytesAndItsEventsReachTheServi
     settings_.set(Settings::Key::AnalyticsApiKey, kKey);
     random_.push({0.25});
     platform::sdl::DlModuleLoader loader;
-    useLoader(&loader);
+    platform::ModuleLoader::Scope in_force(&loader);
     ASSERT_FALSE(StatisticsMovieBytes::data().empty());
     {
         auto stats = make<Statistics>();
@@ -134,7 +130,7 @@ TEST_F(StatisticsModuleTest, TheModuleLoadsFromItsBytesAndItsEventsReachTheServi
 // counters, id and record behave as with one.
 TEST_F(StatisticsModuleTest, WithoutAnEndpointTheBridgeBindsAndSendsNothing) {
     platform::sdl::DlModuleLoader loader;
-    useLoader(&loader);
+    platform::ModuleLoader::Scope in_force(&loader);
     auto stats = make<Statistics>();
     ASSERT_TRUE(support::drainUntil([&] { return stats->isBound(); }));
     EXPECT_TRUE(stats->loadingLoaded());
@@ -154,7 +150,7 @@ TEST_F(StatisticsModuleTest, ADamagedModuleLeavesAnalyticsOffAndTheGameRunning) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DamagingLoader loader(c.damage);
-        useLoader(&loader);
+        platform::ModuleLoader::Scope in_force(&loader);
         TraceCapture trace;
         auto stats = make<Statistics>();
         support::drainFor(50ms);
@@ -164,7 +160,6 @@ TEST_F(StatisticsModuleTest, ADamagedModuleLeavesAnalyticsOffAndTheGameRunning) 
         stats->matchOnLoaded();
         EXPECT_EQ(stats->get_num_game_amount(), 1);
         EXPECT_EQ(store_.writeCount(), 0);
-        useLoader(&loader_);
     }
 }
 
