@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/profile/GameConfig.h"
@@ -20,10 +19,10 @@
 #include "platform/sdl/FileStore.h"
 #include "statistics/Statistics.h"
 #include "support/LoopbackServer.h"
+#include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using core::types::make;
 using core::types::Ref;
 using statistics::Statistics;
@@ -32,9 +31,7 @@ using statistics::Statistics;
 class Run {
 public:
     explicit Run(bool withCollector) {
-        std::string tmpl = (fs::temp_directory_path() / "tol_statistics_bench_XXXXXX").string();
-        dir_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
-        ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
         if (withCollector) {
             settings_.set(platform::Settings::Key::AnalyticsEndpoint, server_.url("/e"));
             settings_.set(platform::Settings::Key::AnalyticsApiKey, "0123456789abcdef0123456789abcdef");
@@ -47,13 +44,11 @@ public:
     }
     ~Run() {
         stats_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     Statistics& stats() { return *stats_; }
 
 private:
-    std::string dir_;
+    support::TempDir dir_{"tol_statistics_bench"};
     support::LoopbackRecordingServer server_;
     platform::sdl::FileStore store_;
     platform::headless::ScriptedRandom random_{0.5};

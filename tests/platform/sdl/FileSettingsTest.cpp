@@ -1,7 +1,6 @@
 #include "platform/sdl/FileSettings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "core/utils/TraceCapture.h"
 #include "support/EnvOverride.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -21,20 +21,13 @@ using testing_support::TraceCapture;
 
 class FileSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tol_settings_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(root_.empty()); }
     void write(const fs::path& dir, const std::string& text) {
         fs::create_directories(dir / "tol_vane");
         std::ofstream(dir / "tol_vane" / "settings", std::ios::binary) << text;
     }
-    fs::path root_;
+    support::TempDir dir_{"tol_settings_test"};
+    const fs::path root_ = dir_.path();
 };
 
 TEST_F(FileSettingsTest, TheConfigFolderFollowsXdgThenHome) {

@@ -20,6 +20,7 @@
 #include "core/utils/DataUtils.h"
 #include "core/utils/TraceCapture.h"
 #include "support/EnvOverride.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -41,22 +42,16 @@ void spit(const fs::path& p, const std::string& bytes) {
 class FileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tol_store_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
+        ASSERT_FALSE(root_.empty());
         xdg_.emplace("XDG_DATA_HOME", (root_ / "data").string());
     }
-    void TearDown() override {
-        xdg_.reset();
-        std::error_code ec;
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { xdg_.reset(); }
 
     fs::path folder() const { return root_ / "data" / "tol_vane"; }
     fs::path file(const std::string& name) const { return folder() / name; }
 
-    fs::path root_;
+    support::TempDir dir_{"tol_store_test"};
+    const fs::path root_ = dir_.path();
     std::optional<EnvOverride> xdg_;
     FileStore store_;
 };
