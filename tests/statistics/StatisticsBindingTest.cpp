@@ -16,6 +16,7 @@ TEST_F(StatisticsBinding, BindsOnALaterTurnWithTheSettingsThenReportsTheInstallF
     settings_.set(platform::Settings::Key::AnalyticsEndpoint, "https://events.example.test/e");
     random_.push({0.5});
     provideBridge();
+    TraceCapture trace;
     auto s = make<Statistics>();
     // The load has completed already, but the completion waits for the loop.
     EXPECT_EQ(loader_.requests().size(), 1u);
@@ -27,6 +28,11 @@ TEST_F(StatisticsBinding, BindsOnALaterTurnWithTheSettingsThenReportsTheInstallF
     EXPECT_EQ(bridge_.calls, (std::vector<std::string>{
                                  "init(0123456789abcdef0123456789abcdef,1073741823,https://events.example.test/e)",
                                  "applicationAdded"}));
+    s->loadingLoaded();
+    for (const auto& line : trace.lines) {
+        EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
+        EXPECT_EQ(line.find("example.test"), std::string::npos) << line;
+    }
 }
 
 // The intro asks every tick until the answer is true: "Loading_loaded"
