@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/game/GameClasses.h"
 #include "config/GpuMovieBytes.h"
 #include "config/Options.h"
 #include "core/Boot.h"
@@ -25,6 +26,8 @@
 void Main::main() { core::Stage::start(); }
 
 int main() {
+    // The classes that the generated builders name, before any builder runs.
+    app::game::registerClasses();
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/GameClasses.h"
 #include "config/StandIns.h"
 #include "config/Structure.h"
 #include "core/display/Clip.h"
@@ -223,6 +224,9 @@ TEST(RootTimeline, BlockersStandOnTheSlidesAndCoverThePageInvisibly) {
 }
 
 TEST(RootTimeline, TemplateFrameHoldsOneOfEachTemplate) {
+    // The program's own classes among the templates, registered as the
+    // program does before the first builder runs.
+    app::game::registerClasses();
     Ref<Clip> root = makeRoot();
     root->gotoAndStop(42);
     EXPECT_EQ(contents(*root),
