@@ -5,7 +5,10 @@
 #include "app/game/game_space/AnimationEffectS.h"
 #include "app/game/game_space/AnimationEffectV.h"
 #include "app/game/game_space/EffectDelete.h"
+#include "app/game/game_space/EffectPieces.h"
 #include "app/game/game_space/EffectPointCollect.h"
+#include "app/game/game_space/EffectPoints.h"
+#include "app/game/game_space/EffectPointsNum.h"
 #include "app/game/game_space/GameSpace.h"
 #include "app/game/game_space/GameSpaceAI.h"
 #include "app/game/game_space/PieceEffect.h"
@@ -29,6 +32,9 @@ void registerClasses() {
     Clip::classOf<AnimationEffectS>();
     Clip::classOf<EffectDelete>();
     Clip::classOf<EffectPointCollect>();
+    Clip::classOf<EffectPieces>();
+    Clip::classOf<EffectPoints>();
+    Clip::classOf<EffectPointsNum>();
 }
 
 }  // namespace app::game

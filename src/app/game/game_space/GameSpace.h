@@ -40,6 +40,7 @@
 #include "config/Structure.h"
 #include "core/display/common/Node.h"
 #include "core/events/EventData.h"
+#include "core/types/Point.h"
 #include "core/types/RandomGenerator.h"
 
 namespace app {
@@ -49,7 +50,14 @@ class Game;
 namespace app::game::game_space {
 
 class BaseEffect;
+class EffectPieces;
 class Pieces;
+namespace utils {
+class CalcPoints;
+}
+
+// A run of pieces in one row or column (see `findLine`).
+using PiecesList = std::vector<core::types::Ref<Pieces>>;
 
 class GameSpace : public core::display::common::Node {
     TOL_NODE(GameSpace, core::display::common::Node, config::Structure::S_GameSpace)
@@ -91,8 +99,57 @@ public:
     // "game_update", first in line: the side's clock, 1/60 s.
     void update(core::events::Event& e);
 
-    // The check pass, on "animation_stop" and "effect_stop".
+    // The check pass, on "animation_stop" and "effect_stop": the line
+    // search, the refill, the combo reset at calm, the pending push.
     void update_all();
+
+    // ---- Lines and special pieces ------------------------------------
+    // The run through the cell: the piece there, then the resting pieces of
+    // its type beyond it on the increasing side, then on the decreasing
+    // side. Empty for an empty cell or a super piece; the starting piece's
+    // own state is not tested.
+    PiecesList findLine(int x, int y, bool row) const;
+    // The line search: every line of three or more resting pieces, largest
+    // shapes first, cleared by the shape table. True when a cleared line held
+    // a piece of the swap under test.
+    bool collectTest();
+    // The piece that becomes the special of a straight line: a swapped piece
+    // in it, else a pick by the board's stream (one draw) in run order.
+    Pieces* get_target_piece(const PiecesList& run);
+    // The three clears; each does nothing once the board has ended or for a
+    // column or row outside the grid.
+    void collectLineV(int x, const Pieces* spare);
+    void collectLineH(int y, const Pieces* spare);
+    void collectSquare(int x, int y);
+    // Collect pictures from the listed pieces but the target, heading for
+    // it, showing the target's picture (`targetPicture` false: their own).
+    void add_effect_point_collect(const PiecesList& list, Pieces* target, bool targetPicture = true);
+    // A removal burst at each listed piece still on the board.
+    void add_delete_effects(const PiecesList& list);
+    // The removal effect of a piece's level, then of its post effect; the
+    // piece has left its cell and still has its board.
+    void removalEffect(Pieces& piece);
+
+    // ---- Combinations --------------------------------------------------
+    // The swap under test as a combination of special pieces; true when one
+    // order of the pair gave an outcome, after carrying it out.
+    bool combiningPieces();
+    // The swap under test: the piece the player moved, then its partner.
+    void setChangePieces(const core::types::Ref<Pieces>& first, const core::types::Ref<Pieces>& second);
+    Pieces* get_prev_change_1() const { return prev_change_1.get(); }
+    Pieces* get_prev_change_2() const { return prev_change_2.get(); }
+    // The two pieces trade cells (both start moving).
+    void exchangeCells(Pieces& a, Pieces& b);
+
+    // ---- Scoring and sending ---------------------------------------------
+    // The match sound of the kind (0 a line of 3, 1 of 4, 2 of 5 and the
+    // crossings, 3 the super combinations, -1 the clears) at the combo.
+    void play_sound(int kind);
+    // Sends pieces picked from the list to the other side: 3 for 6 entries
+    // or more, 2 for 5, else 1; twice with buy-1-get-1. Nothing for an empty
+    // list or while effects are off.
+    void add_flying_pieces(const PiecesList& list);
+    utils::CalcPoints& get_calc_points() const { return *calc_points; }
     // Close holes, apply level drops, refill rows 0 to level - 1: one draw
     // of the board's stream per new piece, columns left to right, rows
     // bottom to top.
@@ -200,7 +257,22 @@ private:
     // cell at y + dy one cell that way; false when there is none.
     bool moveOneInColumn(int x, int from, int to, int dy);
 
+    struct Candidate {
+        int score;
+        PiecesList h, v;
+        core::types::Ref<Pieces> p;
+    };
+    // One candidate of the line search by the shape table.
+    void applyShape(const Candidate& c, bool plain);
+    // The outcome of the ordered pair; false when it gives none.
+    bool combine(Pieces& a, Pieces& b);
+    // The pieces' place in the piece layer, converted into the other layer.
+    core::types::Point placeIn(const Pieces& piece, core::display::Clip& into) const;
+
     std::array<std::array<core::types::Ref<Pieces>, COUNT_IN_HEIGHT>, COUNT_IN_WIDTH> grid;
+    core::types::Ref<utils::CalcPoints> calc_points;
+    core::types::Ref<Pieces> prev_change_1;
+    core::types::Ref<Pieces> prev_change_2;
     int state = STATE_NONE;
     int prev_state = STATE_NONE;
     bool is_pause = true;

@@ -229,21 +229,25 @@ void Pieces::removeFromRoot(Event& e) {
         game_space = nullptr;
         return;
     }
-    leaveBoard();
+    Ref<GameSpace> board = game_space;
+    leaveCell();
+    // Its level's effect and its post effect run while it still has its
+    // board: its own award counts it, its own send starts from it.
+    board->removalEffect(*this);
+    game_space = nullptr;
 }
 
-void Pieces::leaveBoard() {
-    Ref<GameSpace> board = game_space;
-    board->leaveMoving(this);
-    if (board->getPiece(space_x, space_y) == this) board->setCell(space_x, space_y, nullptr);
-    game_space = nullptr;
+void Pieces::leaveCell() {
+    game_space->leaveMoving(this);
+    if (game_space->getPiece(space_x, space_y) == this) game_space->setCell(space_x, space_y, nullptr);
 }
 
 void Pieces::discard() {
     if (!game_space) return;
     Ref<Pieces> self(this);
     // Without its board, its detach runs no removal.
-    leaveBoard();
+    leaveCell();
+    game_space = nullptr;
     remove();
 }
 

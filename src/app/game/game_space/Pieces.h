@@ -135,9 +135,8 @@ protected:
     void constructor();
 
 private:
-    // Removal while the board stays: out of the moving list (no event), the
-    // cell emptied, the board forgotten.
-    void leaveBoard();
+    // Out of the moving list (no event), the cell emptied.
+    void leaveCell();
     void moveStraight(GameSpace& board);
     void fly(GameSpace& board);
 

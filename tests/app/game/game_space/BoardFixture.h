@@ -12,6 +12,7 @@
 //   grid()                     the grid as text rows, row 9 first
 //   events / sounds            "tick:what" lines of the board's and the
 //                              side's events, and of the sounds played
+//   awards / sends             each award's points, each sent colour
 //   checkCells()               every cell's piece holds that cell and its
 //                              board; every piece of the layer holds a cell
 
@@ -28,6 +29,7 @@
 #include "app/game/game_space/Pieces.h"
 #include "app/profile/GameConfig.h"
 #include "config/SoundFiles.h"
+#include "core/ImageData.h"
 #include "core/SoundData.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
@@ -90,6 +92,7 @@ protected:
         clock.set(100000);
         core::SoundData::___reset();
         core::SoundData::init();
+        core::ImageData::init();
         mixer.onPlay = [this](const std::string& name) { sounds.push_back(std::to_string(ticks) + ":" + name); };
         root = Clip::create<Clip>();
         root->set_root(root.get());
@@ -101,6 +104,7 @@ protected:
         game = nullptr;
         board = nullptr;
         Event::event_dispatcher()->clear();
+        core::ImageData::___reset();
         core::SoundData::___reset();
         platform::SoundMixer::install(oldMixer_);
         platform::Clock::install(oldClock_);
@@ -111,6 +115,8 @@ protected:
     // A match screen with one board of that kind, attached: the first fill.
     template <class Board = GameSpace>
     Ref<Board> makeBoard(uint32_t seed = 0) {
+        awards.clear();
+        sends.clear();
         game = Clip::create<Game>(seed);
         Ref<Board> b = Clip::create<Board>();
         b->initProfile(*game);
@@ -129,6 +135,8 @@ protected:
         GameConfig::MIN_LEVEL = min;
         board->get_profile()->set_level(level);
         events.clear();
+        awards.clear();
+        sends.clear();
         place(rows);
     }
     // Pieces drawn on their cells, moving; '.' leaves a cell as it is.
@@ -236,6 +244,8 @@ protected:
     int ticks = 0;
     std::vector<std::string> events;
     std::vector<std::string> sounds;
+    std::vector<int> awards;
+    std::vector<int> sends;
 
 private:
     void watch(GameSpace& b) {
@@ -249,6 +259,17 @@ private:
                                   GameProfile::EVENT_GAME_TIME_ZERO})
                 profile->get_eventDispatcher()->addEventListener(t, note(side + t));
         }
+        GameProfile* own = b.get_profile().get();
+        own->get_eventDispatcher()->addEventListener(
+            GameProfile::EVENT_CHANGE_POINTS, Listener::of(nullptr, "awards", [this, own](Event&) {
+                int before = 0;
+                for (int a : awards) before += a;
+                awards.push_back(own->get_points() - before);
+            }));
+        b.get_enemy_profile()->get_eventDispatcher()->addEventListener(
+            GameProfile::EVENT_ADD_FLYING_PIECE, Listener::of(nullptr, "sends", [this](Event& e) {
+                sends.push_back(static_cast<EventData&>(e).data.toInt());
+            }));
     }
     Listener note(const std::string& what) {
         return Listener::of(nullptr, "trace:" + what, [this, what](Event&) {
