@@ -49,16 +49,18 @@ int main() {
     stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
 
     platform::sdl::SdlInput input(stage);
-    platform::Clock::install(&clock);
-    platform::RandomSource::install(&random);
-    platform::ModuleLoader::install(&loader);
-    platform::TextService::install(&text);
-    platform::BitmapDecoder::install(&decoder);
-    platform::Http::install(&http);
-    platform::DisplayList::install(&display);
-    platform::Stage::install(&stage);
-    platform::Input::install(&input);
-    platform::SoundMixer::install(&mixer);
+    // Each service is in force until the end of main, where the previous
+    // one (none) comes back, before the services themselves go.
+    platform::Clock::Scope clock_scope(&clock);
+    platform::RandomSource::Scope random_scope(&random);
+    platform::ModuleLoader::Scope loader_scope(&loader);
+    platform::TextService::Scope text_scope(&text);
+    platform::BitmapDecoder::Scope decoder_scope(&decoder);
+    platform::Http::Scope http_scope(&http);
+    platform::DisplayList::Scope display_scope(&display);
+    platform::Stage::Scope stage_scope(&stage);
+    platform::Input::Scope input_scope(&input);
+    platform::SoundMixer::Scope mixer_scope(&mixer);
 
     // The GPU layer comes with the program as a module of its own.
     core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
@@ -66,18 +68,9 @@ int main() {
     core::Boot::run(&Main::main);
     stage.run();
 
-    // The services above go with this frame: nothing may reach them later.
+    // The run ends while its services are still in force: nothing may
+    // reach them later.
     core::Stage::___reset();
-    platform::Input::install(nullptr);
-    platform::SoundMixer::install(nullptr);
     stage.setDrawHook(nullptr);
-    platform::Stage::install(nullptr);
-    platform::DisplayList::install(nullptr);
-    platform::Http::install(nullptr);
-    platform::BitmapDecoder::install(nullptr);
-    platform::TextService::install(nullptr);
-    platform::ModuleLoader::install(nullptr);
-    platform::RandomSource::install(nullptr);
-    platform::Clock::install(nullptr);
     return 0;
 }

@@ -241,7 +241,11 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
     std::weak_ptr<GpuRoot*> cell = self_;
     auto source = [cell, a]() -> Ref<BitmapData> {
         auto c = cell.lock();
-        return c && *c ? (*c)->fetchBitmap(a) : nullptr;
+        if (!c || !*c) return nullptr;
+        Ref<BitmapData> pixels = (*c)->fetchBitmap(a);
+        // The image store made a copy again: announced once the atlas is.
+        if (pixels) (*c)->refetched_.push_back(a);
+        return pixels;
     };
     if (!picture) picture = make<BitmapData>(0, 0);
     Ref<framework::Texture> texture = make<framework::Texture>(device, *picture, source);
@@ -441,7 +445,7 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     }
     event_hook_ = sdl_stage_->addEventHook([cell](const SDL_Event& e) {
         auto c = cell.lock();
-        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->handleEvent(e);
+        if (c && *c && (*c)->_gpu) Ref<GpuRoot>(*c)->deviceEvent(e);
     });
 
     _gpu = make<framework::Framework>(
@@ -456,12 +460,31 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
         auto c = cell.lock();
         if (c && *c) Ref<GpuRoot>(*c)->surfaceError(reason);
     };
+    // The hook drawn before (the native display list's) comes back when the
+    // layer leaves: a failure after start leaves no blank window.
+    previous_draw_ = sdl_stage_->drawHook();
     sdl_stage_->setDrawHook([cell](SDL_Renderer*) {
         auto c = cell.lock();
-        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->render();
+        if (!c || !*c || !(*c)->_gpu) return;
+        Ref<framework::Framework> gpu = (*c)->_gpu;
+        if ((*c)->stage_) gpu->setBackdrop((*c)->stage_->backdrop());
+        gpu->render();
     });
     drawing_ = true;
     _gpu->start();
+}
+
+void GpuRoot::deviceEvent(const SDL_Event& e) {
+    refetched_.clear();
+    Ref<framework::Framework>(_gpu)->handleEvent(e);
+    // After a device reset every atlas made again from the image store's
+    // pixels is announced once more, so the store frees the copy it made.
+    std::vector<int> list;
+    list.swap(refetched_);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    for (int a : list)
+        if (isAtlas(a)) announce(a);
 }
 
 void GpuRoot::detach() {
@@ -470,7 +493,8 @@ void GpuRoot::detach() {
     stage_->removeEventListener(platform::Stage::UNLOAD, on_unload_);
     on_frame_ = on_unload_ = nullptr;
     if (sdl_stage_) {
-        if (drawing_) sdl_stage_->setDrawHook(nullptr);
+        if (drawing_) sdl_stage_->setDrawHook(std::move(previous_draw_));
+        previous_draw_ = nullptr;
         if (event_hook_) sdl_stage_->removeEventHook(event_hook_);
     }
     drawing_ = false;

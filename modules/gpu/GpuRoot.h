@@ -37,6 +37,9 @@
 #include "platform/BitmapData.h"
 #include "platform/ModuleHost.h"
 
+union SDL_Event;
+struct SDL_Renderer;
+
 namespace platform {
 class Stage;
 namespace sdl {
@@ -122,6 +125,8 @@ public:
     void loadStep();
     // The drawing device failed: "on_error", then `remove`.
     void surfaceError(const std::string& why);
+    // An event of the window's renderer (a device reset).
+    void deviceEvent(const SDL_Event& e);
 
 private:
     // Calls the callback named so in the items, if it is a function.
@@ -139,10 +144,13 @@ private:
     platform::sdl::SdlStage* sdl_stage_ = nullptr;
     core::types::Ref<core::types::Function> on_frame_, on_unload_;
     int event_hook_ = 0;
+    std::function<void(SDL_Renderer*)> previous_draw_;
     bool drawing_ = false;
     // Goes up with every `loadTextures`, so a step knows when its progress
     // report started another load.
     unsigned load_generation_ = 0;
+    // Atlases whose pixels were fetched again during a device reset.
+    std::vector<int> refetched_;
 };
 
 }  // namespace modules::gpu

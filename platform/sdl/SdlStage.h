@@ -53,6 +53,7 @@ public:
     // display back end at a time).
     using DrawHook = std::function<void(SDL_Renderer*)>;
     void setDrawHook(DrawHook hook);
+    const DrawHook& drawHook() const { return draw_; }
     // Reads the finished frame after the draw hook, just before it is shown
     // (screenshots and tests).
     void setReadHook(DrawHook hook);

@@ -44,9 +44,9 @@ void BaseRoot::setFrame(int index) {
 }
 
 void BaseRoot::event_stop() {
-    eventDispatcher->invoke(make<Event>(EVENT_STOP));
+    get_eventDispatcher()->invoke(make<Event>(EVENT_STOP));
     stop();
-    if (currentFrame == FRAME_LOBBY && !first_play) {
+    if (get_currentFrame() == FRAME_LOBBY && !first_play) {
         // The stars dialog opens here, and the first time the theme starts,
         // once dialogs and the sound player exist.
         first_play = true;

@@ -8,6 +8,7 @@
 #include "core/display/common/Node.h"
 #include "core/events/Event.h"
 #include "core/types/RefCounted.h"
+#include "core/utils/Static.h"
 
 namespace config {
 
@@ -17,12 +18,12 @@ class BaseRoot : public core::display::common::Node {
 public:
     static constexpr const char* EVENT_STOP = "event_stop";
     static constexpr int FRAME_NONE = 0;
-    static inline int FRAME_HEADBAND = 0;
-    static inline int FRAME_LOBBY = 0;
-    static inline int FRAME_GAME = 0;
+    static inline core::utils::Static<int> FRAME_HEADBAND{0};
+    static inline core::utils::Static<int> FRAME_LOBBY{0};
+    static inline core::utils::Static<int> FRAME_GAME{0};
 
     // The one application root, set by its constructor.
-    static inline core::types::Ref<BaseRoot> base_root;
+    static inline core::utils::Static<core::types::Ref<BaseRoot>> base_root;
 
     // Asks for a screen (one of the three labelled frames).
     void setFrame(int index);

@@ -2,6 +2,7 @@
 // The program's static settings.
 
 #include <string>
+#include "core/utils/Static.h"
 
 namespace config {
 
@@ -13,16 +14,16 @@ public:
     // Logic ticks per second.
     static constexpr int FRAME_RADE = 60;
     // Seconds per logic tick; all game time is counted in it.
-    static inline double IFPS = 1.0 / FRAME_RADE;
+    static inline core::utils::Static<double> IFPS{1.0 / FRAME_RADE};
     // The font of a text field made with an empty font name.
     static inline const std::string DEFAULT_FONT = "Arial";
     // Pause the loop and the music while the window has no focus.
-    static inline bool FOCUS_PAUSE = true;
+    static inline core::utils::Static<bool> FOCUS_PAUSE{true};
     // The name of the local key/value store.
     static inline const std::string DIR_SHARED = "tol_vane";
     // true: the design space is stretched to the window on each axis;
     // false: scaled uniformly and centred.
-    static inline bool STRETCHABLE = true;
+    static inline core::utils::Static<bool> STRETCHABLE{true};
 };
 
 }  // namespace config

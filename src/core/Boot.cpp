@@ -1,12 +1,7 @@
 #include "core/Boot.h"
 
-#include "config/Options.h"
-#include "core/Stage.h"
-#include "core/display/common/Button.h"
-#include "core/events/Event.h"
-#include "core/events/KeyboardEvent.h"
-#include "core/events/MouseEvent.h"
 #include "core/types/Function.h"
+#include "core/utils/Static.h"
 #include "platform/Stage.h"
 
 namespace core {
@@ -47,23 +42,10 @@ void Boot::tryStart() {
         stage->removeEventListener(platform::Stage::ENTER_FRAME, retry());
         retry() = nullptr;
     }
-    startValues();
     started_ = true;
-    auto main = std::move(main_);
-    main_ = nullptr;
+    std::function<void()> main;
+    main.swap(main_);
     if (main) main();
-}
-
-void Boot::startValues() {
-    // In boot order; the rows of other classes are their own initialisers.
-    core::display::common::Button::buttons_groups.clear();
-    config::Options::IFPS = 1.0 / config::Options::FRAME_RADE;
-    Stage::fps = config::Options::FRAME_RADE;
-    Stage::root_position = core::types::Point(0, 0);
-    Stage::root_scale = core::types::Point(0, 0);
-    core::events::Event::event_dispatcher();
-    core::events::KeyboardEvent::keys_down.clear();
-    core::events::MouseEvent::event_dispatcher();
 }
 
 void Boot::___reset() {

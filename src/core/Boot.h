@@ -1,14 +1,14 @@
 #pragma once
 // The first step of every run. It starts only on a usable window: while the
 // installed stage is missing or has no width or height it tries again on
-// each display frame. Then it gives the static fields their start values, in
-// the program's boot order, and calls the program's main.
+// each display frame. Then it calls the program's main.
 //
-// Most start values are given where their fields are defined (C++ static
-// initialisers), which holds them before any code runs; the boot sets the
-// few that depend on others or that must be made fresh.
+// Every static field has its start value from its one declaration (a
+// `core::utils::Static`): from the process start, and again after
+// `core::Stage::___reset`, which ends a run.
 
 #include <functional>
+#include "core/utils/Static.h"
 
 namespace core {
 
@@ -21,9 +21,8 @@ public:
 
 private:
     static void tryStart();
-    static void startValues();
-    static inline std::function<void()> main_;
-    static inline bool started_ = false;
+    static inline core::utils::Static<std::function<void()>> main_;
+    static inline core::utils::Static<bool> started_{false};
 };
 
 }  // namespace core

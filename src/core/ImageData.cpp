@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "config/ImageBitmap.h"
 #include "config/ImageFiles.h"
@@ -15,8 +14,10 @@
 #include "core/utils/Class.h"
 #include "core/utils/Trace.h"
 #include "platform/BitmapDecoder.h"
+#include "platform/PictureWorker.h"
 #include "platform/Http.h"
 #include "platform/Stage.h"
+#include "platform/WebAddress.h"
 
 namespace core {
 
@@ -71,22 +72,13 @@ bool readRow(const Ref<Array>& table, int n, std::array<Value, N>& out) {
     return true;
 }
 
-// Only addresses of the web, with no control characters or blanks in them.
-bool downloadable(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t scheme = head.rfind("https://", 0) == 0 ? 8 : head.rfind("http://", 0) == 0 ? 7 : 0;
-    if (scheme == 0 || url.size() <= scheme) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
-}
-
 }  // namespace
 
 // ---- Life ----------------------------------------------------------------
 
 void ImageData::init() {
     if (static_cast<int>(bitmap_data_list.size()) < atlasCount()) bitmap_data_list.resize(atlasCount());
-    platform::Stage* stage = Stage::stage ? Stage::stage : platform::Stage::current();
+    platform::Stage* stage = Stage::stage ? Stage::stage.get() : platform::Stage::current();
     if (stage && !listening) {
         stage->addEventListener(EVENT_DISPOSE_ATLAS, disposeListener());
         listening = stage;
@@ -217,8 +209,8 @@ void ImageData::loadExternImage(const std::string& path, const Ref<Function>& on
             extern_events[path]->addEventListener(EVENT_LOAD, Listener::of(onload));
         return;
     }
-    if (!downloadable(path)) {
-        TRACE("picture address refused (only http and https are fetched)");
+    if (!platform::WebAddress::isValid(path)) {
+        TRACE("picture address refused (not a well-formed http or https address)");
         loaded_list[path] = Download::Failed;
         return;
     }
@@ -239,14 +231,26 @@ void ImageData::loadExternImage(const std::string& path, const Ref<Function>& on
         [path, generation](const std::string& why) { failed(path, generation, why); });
 }
 
+// The bytes go to the picture worker; the main thread only takes the
+// finished bitmap.
 void ImageData::downloaded(const std::string& path, uint32_t generation, const std::string& bytes) {
     if (generation != ___generation) return;
-    platform::BitmapDecoder* decoder = platform::BitmapDecoder::current();
-    Ref<BitmapData> bitmap =
-        decoder ? decoder->decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), MAX_DOWNLOAD_PIXELS)
-                : nullptr;
+    platform::PictureDecoder::Limits limits;
+    limits.maxPixels = MAX_DOWNLOAD_PIXELS;
+    limits.maxSide = MAX_DOWNLOAD_SIDE;
+    limits.maxChunkBytes = MAX_DOWNLOAD_BYTES;
+    limits.timeLimit = DECODE_TIME_LIMIT;
+    platform::PictureWorker::instance().decode(
+        bytes, limits, [path, generation](Ref<BitmapData> bitmap, const std::string& why) {
+            decoded(path, generation, bitmap, why);
+        });
+}
+
+void ImageData::decoded(const std::string& path, uint32_t generation, const Ref<BitmapData>& bitmap,
+                        const std::string& why) {
+    if (generation != ___generation) return;
     if (!bitmap) {
-        failed(path, generation, decoder ? "not a picture that may be shown" : "no picture decoder");
+        failed(path, generation, why);
         return;
     }
     const int index = addExternBitmap(bitmap, path);

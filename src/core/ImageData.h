@@ -15,14 +15,21 @@
 // The GPU layer announces "DISPOSE_ATLAS" on the stage once it holds an
 // atlas, and the store then drops its own copy.
 //
-// Downloads (`loadExternImage`): only http and https addresses, with a limit
-// on the reply's bytes and on the decoded picture's pixels. A path is
+// Downloads (`loadExternImage`): only addresses that pass the program's
+// address check (platform/WebAddress.h), with a limit on the reply's bytes.
+// The reply must be a PNG or JPEG file; it is decoded on the picture worker
+// (platform/PictureWorker.h) by decoders made for hostile input, under
+// limits on the picture's sides, pixels, chunks and decoding time, and only
+// the finished bitmap comes back to the main thread. Anything else, a
+// damaged or cut file, or one that takes too long, is a failed download
+// (the placeholder stays), traced without the address. A path is
 // fetched once per run; its waiters are called once each, in the order they
 // asked, when it arrives. A download that fails drops its waiters without
 // calling them, and the path is not asked for again during the run.
 //
 // All static; `init` at start-up, `unload` at the end.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -44,9 +51,12 @@ public:
     // The type of the event a waiter of `loadExternImage` receives.
     static constexpr const char* EVENT_LOAD = "load";
 
-    // Largest reply, and largest picture, a download may bring.
+    // Largest reply, and largest picture, a download may bring, and the
+    // longest its decoding may take.
     static constexpr std::size_t MAX_DOWNLOAD_BYTES = std::size_t(4) << 20;
     static constexpr int64_t MAX_DOWNLOAD_PIXELS = int64_t(2048) * 2048;
+    static constexpr int MAX_DOWNLOAD_SIDE = 4096;
+    static constexpr std::chrono::milliseconds DECODE_TIME_LIMIT{2000};
 
     // Where a download stands.
     enum class Download { Pending, Loaded, Failed };
@@ -106,6 +116,8 @@ public:
 
 private:
     static void downloaded(const std::string& path, uint32_t generation, const std::string& bytes);
+    static void decoded(const std::string& path, uint32_t generation,
+                        const core::types::Ref<platform::BitmapData>& bitmap, const std::string& why);
     static void failed(const std::string& path, uint32_t generation, const std::string& why);
     static core::types::Ref<platform::BitmapData> makeAtlas(int index);
     static inline uint32_t ___generation = 0;

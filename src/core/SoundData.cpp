@@ -100,14 +100,14 @@ void SoundData::update() {
         const double volume = channel->volume();
         if (i != newest) {
             if (volume > 0) {
-                channel->setVolume(std::min(std::max(volume - step, 0.0), std::max(backgroundValue, 0.0)));
+                channel->setVolume(std::min(std::max(volume - step, 0.0), std::max(backgroundValue.get(), 0.0)));
             } else {
                 drop(channel);
                 backgrounds_channel.erase(backgrounds_channel.begin() + i);
             }
             continue;
         }
-        const double target = enabled_background ? backgroundValue : 0;
+        const double target = enabled_background ? backgroundValue.get() : 0;
         const double next = core::utils::MathUtils::transform(volume, target, step);
         if (next != volume) channel->setVolume(next);
     }
@@ -127,7 +127,7 @@ void SoundData::soundPause(bool p) {
 
 void SoundData::clearBackground() {
     current_background = "";
-    auto channels = std::move(backgrounds_channel);
+    std::vector<Ref<platform::SoundChannel>> channels = std::move(backgrounds_channel);
     backgrounds_channel.clear();
     for (const auto& channel : channels) drop(channel);
 }
@@ -156,20 +156,14 @@ double SoundData::getBackgroundCurrentTime() {
 
 void SoundData::preloadSounds() {
     if (!SoundFiles::sound) return;
-    for (const Value& row : SoundFiles::sound->items) newSound(row);
+    for (const Value& row : SoundFiles::sound->items()) newSound(row);
 }
 
 void SoundData::___reset() {
     unload();
-    TIME_CHANGE = 1;
-    backgroundValue = 1;
-    enabled_sound = true;
-    enabled_background = true;
-    pause_background = false;
-    current_background = "";
-    current_sound = nullptr;
-    background_on_complete = nullptr;
-    sounds_interval = nullptr;
+    core::utils::Statics::reset(TIME_CHANGE, backgroundValue, enabled_sound, enabled_background, pause_background,
+                                backgrounds_channel, current_background, current_sound, background_on_complete,
+                                sounds_interval);
 }
 
 }  // namespace core

@@ -14,6 +14,7 @@
 #include "core/types/Object.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
+#include "core/utils/Static.h"
 
 namespace core {
 
@@ -21,25 +22,25 @@ class SoundData {
 public:
     // Seconds of a full fade between volume 0 and 1; callers set it before
     // they start a track.
-    static inline double TIME_CHANGE = 1;
+    static inline core::utils::Static<double> TIME_CHANGE{1};
     // The volume that the newest music channel fades towards while music is
     // on.
-    static inline double backgroundValue = 1;
-    static inline bool enabled_sound = true;
-    static inline bool enabled_background = true;
+    static inline core::utils::Static<double> backgroundValue{1};
+    static inline core::utils::Static<bool> enabled_sound{true};
+    static inline core::utils::Static<bool> enabled_background{true};
     // Music paused: no fades, the newest channel silent.
-    static inline bool pause_background = false;
+    static inline core::utils::Static<bool> pause_background{false};
     // The playing music channels, oldest first, newest last.
-    static inline std::vector<core::types::Ref<platform::SoundChannel>> backgrounds_channel;
+    static inline core::utils::Static<std::vector<core::types::Ref<platform::SoundChannel>>> backgrounds_channel;
     // The file name last asked for by `playBackground`; "" after a music
     // channel ends or the music is cleared.
-    static inline std::string current_background;
+    static inline core::utils::Static<std::string> current_background;
     // The sound of the newest track.
-    static inline core::types::Ref<platform::Sound> current_sound;
+    static inline core::utils::Static<core::types::Ref<platform::Sound>> current_sound;
     // Called whenever a music channel ends.
-    static inline core::types::Ref<core::types::Function> background_on_complete;
+    static inline core::utils::Static<core::types::Ref<core::types::Function>> background_on_complete;
     // File name to the millisecond clock when the effect was last started.
-    static inline core::types::Ref<core::types::Object> sounds_interval;
+    static inline core::utils::Static<core::types::Ref<core::types::Object>> sounds_interval;
 
     // Creates the repeat-guard table and listens for the stage's unload.
     static void init();
@@ -81,7 +82,7 @@ public:
 
 private:
     static void backgroundComplete();
-    static inline core::types::Ref<core::types::Function> ___unload_listener;
+    static inline core::utils::Static<core::types::Ref<core::types::Function>> ___unload_listener;
 };
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "config/Options.h"
+#include "core/Boot.h"
 #include "core/Fonts.h"
 #include "core/ImageData.h"
 #include "core/SoundData.h"
@@ -14,6 +15,7 @@
 #include "core/events/KeyboardEvent.h"
 #include "core/events/MouseEvent.h"
 #include "core/gpu/classes/GpuDisplayBackend.h"
+#include "core/utils/Static.h"
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Trace.h"
 #include "platform/ModuleHost.h"
@@ -112,18 +114,32 @@ void Stage::gpu_load_complete(const Ref<Object>& module_root) {
 }
 
 void Stage::gpuFailed() {
-    if (initialised_) {
-        // The GPU layer failed after it had started: start-up is over and
-        // must not run again.
-        TRACE("GPU layer reported an error after start; ignored");
-        return;
-    }
     if (gpu) {
         gpu->set("on_start", Value());  // a late start report is ignored
         ___callGpu("removeFromStage", {});
     }
+    const bool wasGpu = usingGpu;
     usingGpu = false;
-    init();
+    if (!initialised_) {
+        init();
+        return;
+    }
+    // The GPU layer failed after it had started: start-up is over and does
+    // not run again, but the tree goes over to the native display list.
+    if (wasGpu) switchToNative();
+}
+
+void Stage::switchToNative() {
+    TRACE("GPU layer failed after start: the native display list shows the tree");
+    if (display_backend_ && core::display::IDisplayBackend::current() == display_backend_.get())
+        core::display::IDisplayBackend::install(nullptr);
+    if (!core::display::IDisplayBackend::current() && platform::DisplayList::current()) native_backend.emplace();
+    display_backend_.reset();
+    if (!root) return;
+    Ref<Root> keep = root;
+    keep->remirror();
+    keep->attachDisplay();
+    resize();
 }
 
 void Stage::init() {
@@ -213,9 +229,9 @@ void Stage::resize() {
     container->setScaleY(scale_y);
     container->setX(root_position.x);
     container->setY(root_position.y);
-    if (usingGpu) ___callGpu("resize", {Options::WINDOW_WIDTH, Options::WINDOW_HEIGHT, Options::STRETCHABLE});
+    if (usingGpu) ___callGpu("resize", {Options::WINDOW_WIDTH, Options::WINDOW_HEIGHT, Options::STRETCHABLE.get()});
     Ref<Root> keep = root;
-    keep->eventDispatcher->invoke(make<Event>(Event::RESIZE), EventDispatcher::INVOKE_TYPE_UP);
+    keep->get_eventDispatcher()->invoke(make<Event>(Event::RESIZE), EventDispatcher::INVOKE_TYPE_UP);
 }
 
 void Stage::setPause(bool p) {
@@ -244,33 +260,21 @@ void Stage::___reset() {
         Ref<Root> keep = root;
         keep->set_root(nullptr);
     }
+    // Then what reaches outside the statics: listeners on the window and
+    // the installed back ends.
     core::events::MouseEvent::___reset();
     core::events::KeyboardEvent::___reset();
-    core::display::common::Button::___reset();
+    SoundData::unload();
     removeListeners();
+    listeners = Listeners();
     if (display_backend_ && core::display::IDisplayBackend::current() == display_backend_.get())
         core::display::IDisplayBackend::install(nullptr);
-    display_backend_.reset();
-    listeners = Listeners();
     Event::event_dispatcher()->clear();
-    stage = nullptr;
-    root = nullptr;
-    render = nullptr;
     native_backend.reset();
     ImageData::___reset();
-    config::BaseRoot::base_root = nullptr;
-    usingGpu = false;
-    gpu = nullptr;
-    isApp = false;
-    pause = false;
-    update_time = -1;
-    fps = Options::FRAME_RADE;
-    frame_must_be = 0;
-    frame_real = 0;
-    root_position = Point(0, 0);
-    root_scale = Point(0, 0);
-    ___gpu_module_bytes = {};
-    initialised_ = false;
+    Boot::___reset();
+    // Every static field of every class back to its start value.
+    core::utils::Statics::resetAll();
 }
 
 }  // namespace core

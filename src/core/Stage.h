@@ -16,6 +16,7 @@
 #include "core/types/Object.h"
 #include "core/types/Point.h"
 #include "core/types/Value.h"
+#include "core/utils/Static.h"
 
 namespace platform {
 class Stage;
@@ -26,36 +27,36 @@ namespace core {
 class Stage {
 public:
     // The window: size and events.
-    static inline platform::Stage* stage = nullptr;
+    static inline core::utils::Static<platform::Stage*> stage{nullptr};
     // The single root node, set by its constructor.
-    static inline core::types::Ref<Root> root;
+    static inline core::utils::Static<core::types::Ref<Root>> root;
     // The render pass, called once per display frame.
-    static inline core::types::Ref<Render> render;
+    static inline core::utils::Static<core::types::Ref<Render>> render;
     // Nodes are mirrored onto the GPU layer. The program turns it on when it
     // hands over the GPU module's bytes; the fall-back clears it.
-    static inline bool usingGpu = false;
+    static inline core::utils::Static<bool> usingGpu{false};
     // The root object of the GPU module, called by operation name.
-    static inline core::types::Ref<core::types::Object> gpu;
+    static inline core::utils::Static<core::types::Ref<core::types::Object>> gpu;
     // The GPU module's answer to "isApp" at load.
-    static inline bool isApp = false;
-    static inline bool pause = false;
+    static inline core::utils::Static<bool> isApp{false};
+    static inline core::utils::Static<bool> pause{false};
     static constexpr int MAX_FRAME_RANGE = 3;
     // The clock at the last display frame in ms; -1 before the first.
-    static inline double update_time = -1;
+    static inline core::utils::Static<double> update_time{-1};
     // Display frames per second measured at the last frame.
-    static inline double fps = 60;
+    static inline core::utils::Static<double> fps{60};
     // Ticks due, growing with the time; never reset.
-    static inline double frame_must_be = 0;
+    static inline core::utils::Static<double> frame_must_be{0};
     // Ticks run so far; never reset.
-    static inline double frame_real = 0;
+    static inline core::utils::Static<double> frame_real{0};
     // Offset of the root container in window pixels, and the pointer's
     // correction factors.
-    static inline core::types::Point root_position{0, 0};
-    static inline core::types::Point root_scale{0, 0};
+    static inline core::utils::Static<core::types::Point> root_position{0, 0};
+    static inline core::utils::Static<core::types::Point> root_scale{0, 0};
 
     // The embedded bytes of the GPU module (GpuMovieBytes), set by the
     // program before it starts.
-    static inline std::span<const unsigned char> ___gpu_module_bytes;
+    static inline core::utils::Static<std::span<const unsigned char>> ___gpu_module_bytes;
 
     static void start();
     static void gpu_load_complete(const core::types::Ref<core::types::Object>& module_root);
@@ -71,16 +72,20 @@ public:
 
     // Calls an operation of the GPU module by name; null without it.
     static core::types::Value ___callGpu(const char* name, const std::vector<core::types::Value>& args);
-    // Back to the start values, the root and the window listeners gone
-    // (for tests, which start the program many times in one process).
+    // The program's end: the tree leaves the root, the window listeners and
+    // the installed back ends go, and every registered static of every class
+    // (core::utils::Statics) is back at its start value, so the program can
+    // start again in the same process (tests do, many times).
     static void ___reset();
 
 private:
     static void gpuFailed();
+    // The nodes' objects made again on the native display list.
+    static void switchToNative();
     static void tick();
-    static inline bool initialised_ = false;
+    static inline core::utils::Static<bool> initialised_{false};
     // The display back end installed by `init`.
-    static inline std::unique_ptr<core::display::IDisplayBackend> display_backend_;
+    static inline core::utils::Static<std::unique_ptr<core::display::IDisplayBackend>> display_backend_;
 };
 
 }  // namespace core

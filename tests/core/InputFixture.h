@@ -24,7 +24,6 @@ protected:
 
     void SetUp() override {
         StartupFixture::SetUp();
-        platform::Input::install(&input);
         boot();
         ASSERT_TRUE(core::Stage::root);
         // The root timeline stands still, so that no frame of it takes away
@@ -35,25 +34,21 @@ protected:
         backdrop = box(0, 0, 640, 1136);
         core::Stage::root->addChild(backdrop);
     }
-    void TearDown() override {
-        StartupFixture::TearDown();
-        platform::Input::install(nullptr);
-    }
 
     // Gives `node` the own bounds (0, 0)-(w, h) (an empty child at the far
     // corner) and places it at (x, y).
     template <class T>
     static Ref<T> sized(Ref<T> node, double x, double y, double w, double h) {
         node->addChild(Clip::create<Clip>());
-        node->children.back()->set_x(w);
-        node->children.back()->set_y(h);
+        node->get_children().back()->set_x(w);
+        node->get_children().back()->set_y(h);
         node->set_x(x);
         node->set_y(y);
         return node;
     }
     static Ref<Clip> box(double x, double y, double w, double h, const std::string& name = "") {
         auto c = sized(Clip::create<Clip>(), x, y, w, h);
-        if (!name.empty()) c->name = name;
+        if (!name.empty()) c->set_name(name);
         return c;
     }
 
@@ -61,9 +56,9 @@ protected:
 
     // Logs "<name>:<type>" for each type the node hears on its dispatcher.
     void listen(Clip& node, const std::vector<std::string>& types) {
-        const std::string name = node.name ? *node.name : "?";
+        const std::string name = node.get_name() ? *node.get_name() : "?";
         for (const auto& t : types)
-            node.eventDispatcher->addEventListener(
+            node.get_eventDispatcher()->addEventListener(
                 t, core::events::Listener::of(nullptr, "log " + name + t,
                                               [this, name, t](core::events::Event&) { log.push_back(name + ":" + t); }));
     }
@@ -76,6 +71,7 @@ protected:
     void frame() { frameAt(now += 1000.0 / 60); }
 
     platform::headless::HeadlessInput input{stage};
+    platform::Input::Scope input_scope{&input};
     Ref<Clip> backdrop;
     std::vector<std::string> log;
     double now = 0;

@@ -27,17 +27,11 @@ constexpr const char* FAIL = "level_fail_02.mp3";
 class SoundDataTest : public testing::Test {
 protected:
     void SetUp() override {
-        oldMixer_ = platform::SoundMixer::install(&mixer);
-        oldClock_ = platform::Clock::install(&clock);
         clock.set(1000);
         SoundData::___reset();
         SoundData::init();
     }
-    void TearDown() override {
-        SoundData::___reset();
-        platform::SoundMixer::install(oldMixer_);
-        platform::Clock::install(oldClock_);
-    }
+    void TearDown() override { SoundData::___reset(); }
 
     void ticks(int n) {
         for (int i = 0; i < n; ++i) SoundData::update();
@@ -63,8 +57,8 @@ protected:
     platform::headless::ManualClock clock;
 
 private:
-    platform::SoundMixer* oldMixer_ = nullptr;
-    platform::Clock* oldClock_ = nullptr;
+    platform::SoundMixer::Scope mixer_scope_{&mixer};
+    platform::Clock::Scope clock_scope_{&clock};
 };
 
 // --- effects -------------------------------------------------------------
@@ -460,13 +454,11 @@ class SoundInTheFrameLoop : public test_core::StartupFixture {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
-        oldMixer_ = platform::SoundMixer::install(&mixer);
         SoundData::___reset();
         boot();
     }
     void TearDown() override {
         SoundData::___reset();
-        platform::SoundMixer::install(oldMixer_);
         StartupFixture::TearDown();
     }
     double newest() const { return SoundData::backgrounds_channel.back()->volume(); }
@@ -474,7 +466,7 @@ protected:
     RecordingMixer mixer;
 
 private:
-    platform::SoundMixer* oldMixer_ = nullptr;
+    platform::SoundMixer::Scope mixer_scope_{&mixer};
 };
 
 TEST_F(SoundInTheFrameLoop, FadesEveryTickPausesWithFocusAndStopsOnClose) {

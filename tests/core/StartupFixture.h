@@ -31,23 +31,10 @@ protected:
     void SetUp() override {
         platform::MainQueue::instance().drain();
         core::Stage::___reset();
-        core::Boot::___reset();
-        config::Options::STRETCHABLE = true;
-        config::Options::FOCUS_PAUSE = true;
-        platform::Stage::install(&stage);
-        platform::Clock::install(&clock);
-        platform::ModuleLoader::install(&loader);
-        platform::BitmapDecoder::install(&decoder);
     }
     void TearDown() override {
         platform::MainQueue::instance().drain();
         core::Stage::___reset();
-        core::Boot::___reset();
-        config::Options::STRETCHABLE = true;
-        platform::Stage::install(nullptr);
-        platform::Clock::install(nullptr);
-        platform::ModuleLoader::install(nullptr);
-        platform::BitmapDecoder::install(nullptr);
     }
 
     // The boot, then the program's main.
@@ -75,6 +62,11 @@ protected:
     platform::headless::ManualClock clock;
     platform::headless::HeadlessModuleLoader loader;
     platform::headless::HeadlessBitmapDecoder decoder;
+    // In force for the test's life; the previous services come back after.
+    platform::Stage::Scope stage_scope{&stage};
+    platform::Clock::Scope clock_scope{&clock};
+    platform::ModuleLoader::Scope loader_scope{&loader};
+    platform::BitmapDecoder::Scope decoder_scope{&decoder};
     int ticks = 0;
 };
 

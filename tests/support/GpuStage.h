@@ -85,13 +85,7 @@ public:
         // opened at: a window resized later draws only part of itself.
         stage_.setOpenSize(width, height);
         ready_ = stage_.open(error_);
-        old_stage_ = platform::Stage::install(&stage_);
-        old_text_ = platform::TextService::install(&text_);
         stage_.setBackdrop(0xFFFFFF);
-    }
-    ~GpuStage() {
-        platform::TextService::install(old_text_);
-        platform::Stage::install(old_stage_);
     }
     GpuStage(const GpuStage&) = delete;
     GpuStage& operator=(const GpuStage&) = delete;
@@ -135,8 +129,8 @@ public:
 private:
     platform::sdl::SdlStage stage_;
     platform::sdl::TtfTextService text_;
-    platform::Stage* old_stage_ = nullptr;
-    platform::TextService* old_text_ = nullptr;
+    platform::Stage::Scope stage_scope_{&stage_};
+    platform::TextService::Scope text_scope_{&text_};
     bool ready_ = false;
     std::string error_;
 };

@@ -230,6 +230,22 @@ public:
     void setFrameCallback(int frame, std::function<void()> fn);
     void setFramesCallback(const std::vector<int>& list, const std::function<void()>& fn);
 
+    // ---- Timeline: frame applications ----------------------------------
+    // What a frame object (ClipFrame::apply) uses to show itself on the node.
+
+    // Puts the listed nodes that are children first, in the list's order,
+    // and the other children after them in their present order; a listed
+    // node that is not a child is skipped. The back end shows the new order
+    // at once.
+    void orderChildren(const std::vector<core::types::Ref<Clip>>& first);
+    // Opens an application of a frame on this node; returns its ticket.
+    uint32_t beginFrameApplication() { return ++___frame_applies; }
+    // Whether no application was begun on this node (by a handler) since
+    // the one with the ticket.
+    bool isLatestFrameApplication(uint32_t ticket) const { return ___frame_applies == ticket; }
+    // Records the frame as the one shown, when the ticket is the latest.
+    void frameShown(uint32_t ticket, const core::types::Ref<clip::ClipFrame>& frame);
+
     // ---- Timeline: playback --------------------------------------------
     // A playing timeline moves one frame per logic tick ("animation" on the
     // global tick dispatcher) while the node is attached, wrapping around at
@@ -340,6 +356,13 @@ public:
     IDisplayObject* ___getContainer();
     // Brings the back end's child order in line with `children`.
     void ___updateNativeChilds();
+    // Makes the node's objects again on the back end in force, from the
+    // model (placement, alpha, visibility, blend mode, mask, drawable), and
+    // those of its subtree, linked in child order; the old objects are left
+    // to go. For a change of back end while the program runs (the GPU layer
+    // failing after start). A node whose objects come from another back end
+    // than the one in force does the same at its next write.
+    void remirror();
 
     // ---- Event tree (for the dispatcher's UP and DOWN modes) -----------
 
@@ -352,8 +375,101 @@ public:
         return eventDispatcher.get();
     }
 
-    // ---- Data ----------------------------------------------------------
-    // Read freely; write only through the operations above.
+    // ---- Readers --------------------------------------------------------
+    // The node's state, read only; it changes through the operations above.
+
+    Clip* get_parent() const { return parent; }
+    // The root while attached, else null.
+    Clip* get_root() const { return root; }
+    const std::optional<std::string>& get_name() const { return name; }
+    void set_name(std::optional<std::string> n) { name = std::move(n); }
+    const std::vector<core::types::Ref<Clip>>& get_children() const { return children; }
+
+    double get_x() const { return x; }
+    double get_y() const { return y; }
+    double get_scaleX() const { return scaleX; }
+    double get_scaleY() const { return scaleY; }
+    double get_rotation() const { return rotation; }
+    double get_alpha() const { return alpha; }
+    bool get_visible() const { return visible; }
+    // Visible, attached and every ancestor visible (see calcGlobalVisible).
+    bool get_globalVisible() const { return globalVisible; }
+    const std::string& get_blendMode() const { return blendMode; }
+    bool get_abstractClass() const { return abstractClass; }
+
+    // The mask outline as given, and its box in the node's own space (null
+    // without a mask).
+    const std::optional<std::vector<core::types::Point>>& get_mask() const { return mask; }
+    const core::types::Ref<core::types::Rectangle>& get_mask_rect() const { return mask_rect; }
+
+    // The timeline; unset for a node without one.
+    const std::optional<std::vector<core::types::Ref<clip::ClipFrame>>>& get_frames() const {
+        return frames;
+    }
+    int get_currentFrame() const { return currentFrame; }
+    int get_play_state() const { return play_state; }
+    // The frame shown last, or null.
+    const core::types::Ref<clip::ClipFrame>& get_prev_frame() const { return ___prev_frame; }
+    // The timeline item that made this node, or null.
+    const core::types::Ref<clip::clip_frame::FrameItemClip>& get_frame_item() const {
+        return ___frame_item;
+    }
+    // Links the node to the item that made it (the item's own business).
+    void set_frame_item(const core::types::Ref<clip::clip_frame::FrameItemClip>& item);
+
+    // The node's own drawable, or null.
+    const core::types::Ref<clip::Graphics>& get_graphics() const { return graphics; }
+    // The back end's text field of a text drawable, or null.
+    const core::types::Ref<IDisplayText>& get_text_field() const { return ___text_field; }
+    // The container on the back end as it stands: null until made
+    // (`___getContainer` makes it).
+    const core::types::Ref<IDisplayObject>& get_container() const { return ___container; }
+    const core::types::Ref<core::events::EventDispatcher>& get_eventDispatcher() const {
+        return eventDispatcher;
+    }
+
+    // The local matrix as last built (by the pass or by set_transform).
+    const core::types::Matrix2D& get_transform() const { return transform; }
+    // The dirty bits waiting for the next pass.
+    int get_params_recalc() const { return ___params_recalc; }
+    // Drops this node's matrices and boxes, its box in the parent's space
+    // included: the next query computes them from scratch.
+    void dropCaches() {
+        ___params_recalc = UPDATE_ALL;
+        ___local_rect = nullptr;
+    }
+
+protected:
+    Clip();
+
+    // The construction chain (see the top of this file). Clip's own steps:
+    // first writes of every property, dirty bits reset, frame 0 shown.
+    virtual void construct();
+
+    // Runs a class's own constructor body when it declares one.
+    template <class T>
+    static void ___constructBody(T* self);
+
+    template <class T>
+    static std::string ___classNameOf() {
+        if constexpr (requires { typename T::___class_type; }) {
+            if constexpr (std::is_same_v<typename T::___class_type, T>) return T::___class_name;
+        }
+        return typeid(T).name();
+    }
+    template <class T>
+    static core::utils::Class::Factory ___factoryOf() {
+        if constexpr (requires { new T(); })
+            return [](const std::vector<core::types::Value>&) {
+                return core::types::Value(create<T>());
+            };
+        else
+            return nullptr;
+    }
+
+private:
+    // White-box tests write probes into the dirty marking through this.
+    friend struct ClipProbe;
 
     Clip* parent = nullptr;
     // The root while attached, else null.
@@ -408,36 +524,9 @@ public:
     int ___params_recalc = 0;
 
     core::types::Ref<IDisplayObject> ___container;
+    // The back end that made `___container`.
+    const void* container_backend_ = nullptr;
 
-protected:
-    Clip();
-
-    // The construction chain (see the top of this file). Clip's own steps:
-    // first writes of every property, dirty bits reset, frame 0 shown.
-    virtual void construct();
-
-    // Runs a class's own constructor body when it declares one.
-    template <class T>
-    static void ___constructBody(T* self);
-
-    template <class T>
-    static std::string ___classNameOf() {
-        if constexpr (requires { typename T::___class_type; }) {
-            if constexpr (std::is_same_v<typename T::___class_type, T>) return T::___class_name;
-        }
-        return typeid(T).name();
-    }
-    template <class T>
-    static core::utils::Class::Factory ___factoryOf() {
-        if constexpr (requires { new T(); })
-            return [](const std::vector<core::types::Value>&) {
-                return core::types::Value(create<T>());
-            };
-        else
-            return nullptr;
-    }
-
-private:
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
     // Where a node stands in its attachment.
@@ -474,6 +563,12 @@ private:
 };
 
 // ---- Templates ---------------------------------------------------------
+
+template <class Fn>
+void Clip::___write(Fn&& fn) {
+    if (abstractClass) return;
+    if (IDisplayObject* c = ___getContainer()) fn(*c);
+}
 
 template <class Less>
 void Clip::sortChildren(Less less) {

@@ -19,6 +19,7 @@
 #include "core/display/Clip.h"
 #include "core/types/Array.h"
 #include "core/types/Object.h"
+#include "core/utils/Static.h"
 
 namespace core::display {
 
@@ -81,12 +82,12 @@ public:
 
     // The translatable fields that are globally visible now (not owned: a
     // field leaves the list when it goes).
-    static inline std::vector<TextField*> visible_text_fields;
+    static inline core::utils::Static<std::vector<TextField*>> visible_text_fields;
     // The chosen language; "" for none.
-    static inline std::string current_lang;
+    static inline core::utils::Static<std::string> current_lang;
     // The translation table: creation text -> (language -> text). Filled
     // from the generated table at start-up; null or empty means none.
-    static inline core::types::Ref<core::types::Object> translation_list;
+    static inline core::utils::Static<core::types::Ref<core::types::Object>> translation_list;
 
 protected:
     TextField(int width, int height, std::string text, int size, std::string color, std::string align,

@@ -44,7 +44,7 @@ void removeListeners() {
 
 void broadcast(const char* type, int keyCode, int charCode) {
     Ref<core::display::Clip> root = core::Stage::root;
-    if (root) root->eventDispatcher->invoke(make<KeyboardEvent>(type, keyCode, charCode), EventDispatcher::INVOKE_TYPE_UP);
+    if (root) root->get_eventDispatcher()->invoke(make<KeyboardEvent>(type, keyCode, charCode), EventDispatcher::INVOKE_TYPE_UP);
 }
 
 }  // namespace
@@ -87,7 +87,6 @@ bool KeyboardEvent::isDownKey(int keyCode) {
 
 void KeyboardEvent::___reset() {
     removeListeners();
-    keys_down.clear();
 }
 
 }  // namespace core::events

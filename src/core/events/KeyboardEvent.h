@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/events/Event.h"
+#include "core/utils/Static.h"
 
 namespace core::events {
 
@@ -35,7 +36,7 @@ public:
     int charCode;
 
     // The key codes now held, each once, in the order pressed.
-    static inline std::vector<int> keys_down;
+    static inline core::utils::Static<std::vector<int>> keys_down;
 
     // Listens on the stage for key press, key release and unload.
     static void init();

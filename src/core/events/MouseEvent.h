@@ -28,6 +28,7 @@
 #include "core/events/EventDispatcher.h"
 #include "core/types/RefCounted.h"
 #include "platform/Input.h"
+#include "core/utils/Static.h"
 
 namespace core::events {
 
@@ -69,19 +70,19 @@ public:
     // ---- Input state ---------------------------------------------------
 
     // The pointer now, in design units.
-    static inline double global_x = 0;
-    static inline double global_y = 0;
+    static inline core::utils::Static<double> global_x{0};
+    static inline core::utils::Static<double> global_y{0};
     // The press point: where the last press or release happened.
-    static inline double prev_global_x = 0;
-    static inline double prev_global_y = 0;
-    static inline bool is_down = false;
+    static inline core::utils::Static<double> prev_global_x{0};
+    static inline core::utils::Static<double> prev_global_y{0};
+    static inline core::utils::Static<bool> is_down{false};
     // The drag axis of this press; at most one is set.
-    static inline bool is_scrolling_x = false;
-    static inline bool is_scrolling_y = false;
+    static inline core::utils::Static<bool> is_scrolling_x{false};
+    static inline core::utils::Static<bool> is_scrolling_y{false};
     // The hover chain of the last display frame, target first.
-    static inline std::vector<core::types::Ref<core::display::Clip>> prev_targets;
+    static inline core::utils::Static<std::vector<core::types::Ref<core::display::Clip>>> prev_targets;
     // A pointer move, press or release has been seen: hover runs from then.
-    static inline bool update_start = false;
+    static inline core::utils::Static<bool> update_start{false};
 
     // The dispatcher of the scroll events. Made on first use, never
     // replaced; `clear()` empties it.

@@ -16,6 +16,9 @@ public:
     Point() = default;
     Point(double x, double y) : x(x), y(y) {}
 
+    // Same coordinates.
+    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+
     // New points; this one is left as it is.
     Point add(const Point& p) const { return Point(x + p.x, y + p.y); }
     Point addxy(double dx, double dy) const { return Point(x + dx, y + dy); }
@@ -37,7 +40,7 @@ public:
     double length() const;
     // atan2(y, x) in degrees.
     double getAngle() const;
-    std::string toString() const;
+    std::string toString() const override;
 
     double x = 0;
     double y = 0;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -24,6 +25,10 @@ public:
         if (--refs_ == 0) delete this;
     }
     int refCount() const noexcept { return refs_; }
+
+    // The object's text form, as a record writer or a text conversion shows
+    // it; "[object]" for an object that gives none of its own.
+    virtual std::string toString() const { return "[object]"; }
 
 private:
     mutable int refs_ = 0;

@@ -26,7 +26,7 @@ public:
     // The distance between the two nodes' positions in their parents'
     // spaces.
     static double getLength(const core::display::Clip& a, const core::display::Clip& b) {
-        return MathUtils::getLength(a.x, a.y, b.x, b.y);
+        return MathUtils::getLength(a.get_x(), a.get_y(), b.get_x(), b.get_y());
     }
 };
 

@@ -5,7 +5,16 @@
 
 #include "SceneTestSupport.h"
 
+namespace core::display {
+// Writes probes into a node's dirty marking, to see what a walk changes.
+struct ClipProbe {
+    static int& marks(Clip& c) { return c.___params_recalc; }
+    static core::types::Matrix2D& global(Clip& c) { return c.___global_transform; }
+};
+}  // namespace core::display
+
 using namespace scene_test;
+using core::display::ClipProbe;
 using core::types::Matrix2D;
 using core::types::Point;
 using core::types::Rectangle;
@@ -61,7 +70,7 @@ TEST_F(ClipTransform, LocalMatrixScalesThenRotatesThenTranslates) {
     for (const auto& c : cases) {
         auto n = at(c.x, c.y, c.sx, c.sy, c.rot);
         const Matrix2D& g = n->get_globalTransform();  // no parent: a copy of the local matrix
-        const Matrix2D& l = n->transform;
+        const Matrix2D& l = n->get_transform();
         const double got[6] = {l.m11, l.m12, l.m21, l.m22, l.dx, l.dy};
         const double ggot[6] = {g.m11, g.m12, g.m21, g.m22, g.dx, g.dy};
         for (int i = 0; i < 6; ++i) {
@@ -190,7 +199,7 @@ TEST_F(ClipTransform, GlobalBoxesAndMaskBoxes) {
 
     Ref<Clip> m = Clip::create<Clip>();
     m->setMaskRect(0, 37, 100, -740);
-    expectBox(*m->mask_rect, 0, 100, -703, 37, "negative height");
+    expectBox(*m->get_mask_rect(), 0, 100, -703, 37, "negative height");
     EXPECT_TRUE(m->isMask());
 
     m->set_mask({Point(1, 1), Point(2, 2)});  // too few points: no mask
@@ -248,14 +257,14 @@ TEST_F(ClipTransform, SetWidthAndHeightWorkThroughTheScales) {
         n->set_scaleX(c.sx);
         EXPECT_NEAR(n->get_width(), c.w * c.sx, kEps);
         EXPECT_EQ(n->set_width(c.setW), c.setW);
-        EXPECT_NEAR(n->scaleX, c.wantSx, kEps) << c.w << " " << c.setW;
+        EXPECT_NEAR(n->get_scaleX(), c.wantSx, kEps) << c.w << " " << c.setW;
         EXPECT_NEAR(n->get_width(), c.wantWidth, kEps);
     }
     auto n = sized(10, 40);
     n->set_rotation(90);  // rotation is not counted
     EXPECT_NEAR(n->get_height(), 40, kEps);
     n->set_height(20);
-    EXPECT_NEAR(n->scaleY, 0.5, kEps);
+    EXPECT_NEAR(n->get_scaleY(), 0.5, kEps);
 }
 
 TEST_F(ClipTransform, MarkingWalksOncePerPassAndThePassSkipsCleanSubtrees) {
@@ -270,36 +279,36 @@ TEST_F(ClipTransform, MarkingWalksOncePerPassAndThePassSkipsCleanSubtrees) {
     other->addChild(otherKid);
     kid->get_rect();  // one pass: everything clean
     for (Clip* c : {top.get(), n.get(), kid.get(), other.get(), otherKid.get()})
-        ASSERT_EQ(c->___params_recalc, 0);
+        ASSERT_EQ(c->get_params_recalc(), 0);
 
     n->set_x(5);
-    EXPECT_EQ(n->___params_recalc, Clip::UPDATE_ALL | Clip::UPDATE_WAS);
-    EXPECT_EQ(top->___params_recalc, Clip::UPDATE_RECT);
-    EXPECT_EQ(kid->___params_recalc, Clip::UPDATE_ALL);
-    EXPECT_EQ(other->___params_recalc, 0);
+    EXPECT_EQ(n->get_params_recalc(), Clip::UPDATE_ALL | Clip::UPDATE_WAS);
+    EXPECT_EQ(top->get_params_recalc(), Clip::UPDATE_RECT);
+    EXPECT_EQ(kid->get_params_recalc(), Clip::UPDATE_ALL);
+    EXPECT_EQ(other->get_params_recalc(), 0);
 
     // A second change before any query walks nothing: wipe the marks of the
     // neighbours to see that they are not made again.
-    top->___params_recalc = 0;
-    kid->___params_recalc = 0;
+    ClipProbe::marks(*top) = 0;
+    ClipProbe::marks(*kid) = 0;
     n->set_y(6);
-    EXPECT_EQ(top->___params_recalc, 0);
-    EXPECT_EQ(kid->___params_recalc, 0);
+    EXPECT_EQ(top->get_params_recalc(), 0);
+    EXPECT_EQ(kid->get_params_recalc(), 0);
 
     // A query clears the marks, so the next change walks again.
-    top->___params_recalc = Clip::UPDATE_RECT;
-    kid->___params_recalc = Clip::UPDATE_ALL;
+    ClipProbe::marks(*top) = Clip::UPDATE_RECT;
+    ClipProbe::marks(*kid) = Clip::UPDATE_ALL;
     kid->get_globalTransform();
-    EXPECT_EQ(n->___params_recalc, 0);
+    EXPECT_EQ(n->get_params_recalc(), 0);
     n->set_x(7);
-    EXPECT_EQ(top->___params_recalc, Clip::UPDATE_RECT);
-    EXPECT_EQ(kid->___params_recalc, Clip::UPDATE_ALL);
+    EXPECT_EQ(top->get_params_recalc(), Clip::UPDATE_RECT);
+    EXPECT_EQ(kid->get_params_recalc(), Clip::UPDATE_ALL);
 
     // The pass leaves the clean branch alone: a probe written into its
     // matrix survives.
-    other->___global_transform.dx = 999;
+    ClipProbe::global(*other).dx = 999;
     kid->get_rect();
-    EXPECT_EQ(other->___global_transform.dx, 999);
+    EXPECT_EQ(ClipProbe::global(*other).dx, 999);
     EXPECT_NEAR(kid->get_globalTransform().dx, 7, kEps);
 }
 
@@ -325,11 +334,11 @@ TEST_F(ClipTransform, SettingAGlobalMatrixSetsPositionRotationAndScales) {
     want.multiplyMatrixes(parent->get_globalTransform(), probe->get_globalTransform());
 
     n->set_globalTransform(want);
-    EXPECT_NEAR(n->x, 10, kEps);
-    EXPECT_NEAR(n->y, 20, kEps);
-    EXPECT_NEAR(n->rotation, 30, kEps);
-    EXPECT_NEAR(n->scaleX, 1.5, kEps);
-    EXPECT_NEAR(n->scaleY, 1.5, kEps);
+    EXPECT_NEAR(n->get_x(), 10, kEps);
+    EXPECT_NEAR(n->get_y(), 20, kEps);
+    EXPECT_NEAR(n->get_rotation(), 30, kEps);
+    EXPECT_NEAR(n->get_scaleX(), 1.5, kEps);
+    EXPECT_NEAR(n->get_scaleY(), 1.5, kEps);
     const Matrix2D& g = n->get_globalTransform();
     EXPECT_NEAR(g.dx, want.dx, kEps);
     EXPECT_NEAR(g.m12, want.m12, kEps);

@@ -34,6 +34,7 @@
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/TtfTextService.h"
 #include "support/GpuStage.h"
+#include "support/ShotCompare.h"
 #include "support/SceneKit.h"
 
 namespace cross_backend {
@@ -104,35 +105,8 @@ inline std::optional<Region> findRegion(bool opaque, int minSide, int maxSide, b
     return found;
 }
 
-// Where two pictures differ by more than `tolerance` on a channel.
-struct Difference {
-    int edge = 0;      // pixels on an edge in either picture
-    int interior = 0;  // pixels whose neighbours all match them, in both
-};
-
-inline bool close(uint32_t a, uint32_t b, int tolerance) {
-    for (int s = 0; s < 32; s += 8)
-        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-    return true;
-}
-
-inline bool onEdge(const Shot& p, int x, int y) {
-    const uint32_t c = p.at(x, y);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = std::clamp(x + dx, 0, p.width - 1), ny = std::clamp(y + dy, 0, p.height - 1);
-            if (!close(p.at(nx, ny), c, 2)) return true;
-        }
-    return false;
-}
-
-inline Difference compare(const Shot& a, const Shot& b, int tolerance = 3) {
-    Difference d;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (!close(a.at(x, y), b.at(x, y), tolerance)) (onEdge(a, x, y) || onEdge(b, x, y) ? d.edge : d.interior)++;
-    return d;
-}
+using support::compare;
+using support::Difference;
 
 // The box [x0, x1) x [y0, y1) of the pixels passing `test`; empty (x1 <= x0)
 // when none do.
@@ -158,8 +132,6 @@ Box boxOf(const Shot& s, F test) {
 class NativeRun {
 public:
     explicit NativeRun(int width = SIZE, int height = SIZE) : width_(width), height_(height), list_(width, height) {
-        old_list_ = platform::DisplayList::install(&list_);
-        old_text_ = platform::TextService::install(&text_);
         list_.enableRendering();
         list_.compositor()->setBackground(WHITE);
         core::ImageData::init();
@@ -173,8 +145,6 @@ public:
         kit.root->set_root(nullptr);
         kit.root = nullptr;
         core::ImageData::___reset();
-        platform::TextService::install(old_text_);
-        platform::DisplayList::install(old_list_);
     }
     NativeRun(const NativeRun&) = delete;
     NativeRun& operator=(const NativeRun&) = delete;
@@ -193,8 +163,8 @@ private:
     int width_, height_;
     platform::headless::RecordingDisplayList list_;
     platform::sdl::TtfTextService text_;
-    platform::DisplayList* old_list_ = nullptr;
-    platform::TextService* old_text_ = nullptr;
+    platform::DisplayList::Scope list_scope_{&list_};
+    platform::TextService::Scope text_scope_{&text_};
     core::display::NativeDisplayBackend backend_;
 };
 
@@ -253,9 +223,6 @@ private:
 // ends and keeps the two pictures.
 class CrossBackend : public ::testing::Test {
 protected:
-    CrossBackend() { old_decoder_ = platform::BitmapDecoder::install(&decoder_); }
-    ~CrossBackend() override { platform::BitmapDecoder::install(old_decoder_); }
-
     void SetUp() override {
         if (!window.ready()) GTEST_SKIP() << "no OpenGL renderer for the GPU back end: " << window.error();
     }
@@ -305,7 +272,7 @@ protected:
 
     // The atlases' pictures are decoded as the program decodes them.
     platform::sdl::SdlBitmapDecoder decoder_;
-    platform::BitmapDecoder* old_decoder_ = nullptr;
+    platform::BitmapDecoder::Scope decoder_scope_{&decoder_};
     support::GpuStage window{SIZE, SIZE};
 };
 

@@ -34,9 +34,9 @@ public:
     // "b1@100 a1@0": the children in order, with their x.
     std::string children(const Clip& node) {
         std::string s;
-        for (const auto& c : node.children) {
+        for (const auto& c : node.get_children()) {
             if (!s.empty()) s += ' ';
-            s += id(c) + "@" + Numbers::toText(c->x);
+            s += id(c) + "@" + Numbers::toText(c->get_x());
         }
         return s;
     }
@@ -53,7 +53,7 @@ void expectMirrored(Clip& node, const std::string& what) {
     auto* mine = dynamic_cast<RecordingDisplayObject*>(node.___getContainer());
     ASSERT_TRUE(mine) << what;
     std::string want;
-    for (const auto& c : node.children) {
+    for (const auto& c : node.get_children()) {
         if (!want.empty()) want += ' ';
         want += static_cast<RecordingDisplayObject*>(c->___getContainer())->label();
     }
@@ -84,7 +84,7 @@ public:
 
 protected:
     void constructor() {
-        eventDispatcher->addEventListener(Event::ADDED_TO_ROOT, Listener::of(nullptr, "hook", [this](Event&) {
+        get_eventDispatcher()->addEventListener(Event::ADDED_TO_ROOT, Listener::of(nullptr, "hook", [this](Event&) {
                                               if (hook) hook(*this);
                                           }));
     }
@@ -109,7 +109,7 @@ struct Attached {
 // finds the children of frame 0 by name.
 class Built : public Clip {
     static void build(Built* n) {
-        if (n->frames) return;
+        if (n->get_frames()) return;
         auto label = item("label");
         label->addPosition(0, at(5));
         n->addInFrames(0, 1, label);
@@ -203,7 +203,7 @@ TEST_F(FrameApply, ChildrenAreOrderedByDepthOnTheModelAndTheBackEnd) {
     n->gotoAndStop(2);
     EXPECT_EQ(childNames(*n), "C loose B");
     expectMirrored(*n, "frame 2");
-    const auto& items = (*n->frames)[2]->items;
+    const auto& items = (*n->get_frames())[2]->items;
     EXPECT_EQ(items.front(), c);
     EXPECT_EQ(items.back(), b);
 }
@@ -251,8 +251,8 @@ TEST_F(FrameApply, ACallbackShowingItsOwnFrameOrJumpingOnLeavesAConsistentRecord
     n->gotoAndStop(1);
     EXPECT_EQ(own, 1);
     n->gotoAndStop(2);
-    EXPECT_EQ(n->currentFrame, 3);
-    EXPECT_EQ(n->___prev_frame, (*n->frames)[3]);
+    EXPECT_EQ(n->get_currentFrame(), 3);
+    EXPECT_EQ(n->get_prev_frame(), (*n->get_frames())[3]);
     n->gotoAndStop(3);
     EXPECT_EQ(third, 1) << "frame 3 is the one shown";
 }
@@ -269,18 +269,18 @@ TEST_F(FrameApply, ARemovalHandlerShowingAnotherFrameDoesNotStopTheRemovals) {
     auto x = n->getChildByName("x"), y = n->getChildByName("y");
     bool once = false;
     Clip* raw = n.get();
-    n->eventDispatcher->addEventListener(Event::REMOVED, Listener::of(nullptr, "jump", [&, raw](Event&) {
+    n->get_eventDispatcher()->addEventListener(Event::REMOVED, Listener::of(nullptr, "jump", [&, raw](Event&) {
                                              if (once) return;
                                              once = true;
                                              raw->gotoAndStop(2);
                                          }));
     n->gotoAndStop(1);
-    EXPECT_FALSE(x->parent);
-    EXPECT_FALSE(y->parent);
+    EXPECT_FALSE(x->get_parent());
+    EXPECT_FALSE(y->get_parent());
     // The frame shown from the handler stays shown, with its child.
     EXPECT_EQ(childNames(*n), "z");
-    EXPECT_EQ(n->currentFrame, 2);
-    EXPECT_EQ(n->___prev_frame, (*n->frames)[2]);
+    EXPECT_EQ(n->get_currentFrame(), 2);
+    EXPECT_EQ(n->get_prev_frame(), (*n->get_frames())[2]);
     expectMirrored(*n, "after the nested frame");
     n->gotoAndStop(1);
     EXPECT_EQ(n->get_numChildren(), 0);
@@ -302,7 +302,7 @@ TEST_F(FrameApply, AChildAddedByAnAttachHandlerMeanwhileStaysAfterTheFramesItems
     AttachHook::hook = nullptr;
     EXPECT_EQ(childNames(*n), "low hooked extra");
     expectMirrored(*n, "with the handler's child");
-    EXPECT_EQ(n->getChildByName("extra")->root, root.get());
+    EXPECT_EQ(n->getChildByName("extra")->get_root(), root.get());
     // It is not the frame's: the next frame removes it like any other.
     n->gotoAndStop(2);
     EXPECT_EQ(childNames(*n), "low");
@@ -314,7 +314,7 @@ TEST_F(FrameApply, NewNodesArePositionedBeforeTheyAreAttached) {
     a.n->addInFrames(0, 0, hookedItem(0, at(42)));
     auto& n = a.n;
     double xAtAttach = -1;
-    AttachHook::hook = [&](AttachHook& h) { xAtAttach = h.x; };
+    AttachHook::hook = [&](AttachHook& h) { xAtAttach = h.get_x(); };
     n->gotoAndStop(0);
     AttachHook::hook = nullptr;
     EXPECT_EQ(xAtAttach, 42);
@@ -323,9 +323,9 @@ TEST_F(FrameApply, NewNodesArePositionedBeforeTheyAreAttached) {
 TEST_F(FrameApply, FrameZeroIsShownDuringConstructionAfterTheBuilder) {
     auto b = Clip::create<Built>();
     ASSERT_TRUE(b->found);
-    EXPECT_EQ(b->found->x, 5);
+    EXPECT_EQ(b->found->get_x(), 5);
     EXPECT_EQ(b->get_totalFrames(), 2);
-    EXPECT_EQ(b->___prev_frame, (*b->frames)[0]);
+    EXPECT_EQ(b->get_prev_frame(), (*b->get_frames())[0]);
     b->gotoAndStop(1);
     EXPECT_EQ(b->getChildByName("label"), b->found) << "one item over frames 0-1: the same node";
 }

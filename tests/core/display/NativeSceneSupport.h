@@ -46,8 +46,6 @@ inline Ref<platform::BitmapData> paintAtlas(int w, int h) {
 class NativeScene : public ::testing::Test, protected support::SceneKit {
 protected:
     explicit NativeScene(int width = 200, int height = 200) : list(width, height) {
-        old_list = platform::DisplayList::install(&list);
-        old_text = platform::TextService::install(&text);
         list.enableRendering();
         list.compositor()->setBackground(0xFFFFFFFFu);
         core::ImageData::init();
@@ -58,8 +56,6 @@ protected:
     ~NativeScene() override {
         root = nullptr;
         core::ImageData::___reset();
-        platform::TextService::install(old_text);
-        platform::DisplayList::install(old_list);
     }
 
     // The node's objects on the display list.
@@ -80,8 +76,8 @@ protected:
 
     platform::headless::RecordingDisplayList list;
     platform::sdl::TtfTextService text;
-    platform::DisplayList* old_list = nullptr;
-    platform::TextService* old_text = nullptr;
+    platform::DisplayList::Scope list_scope{&list};
+    platform::TextService::Scope text_scope{&text};
     core::display::NativeDisplayBackend backend;
     support::TestImageFiles files{{{&paintAtlas, 128, 128}},
                                   {{0, 0, 0, 16, 16},

@@ -36,11 +36,10 @@ struct ProgramStart {
         window.stage().setBackdrop(0xF3E6D0);
         platform::sdl::SteadyClock clock;
         platform::sdl::DlModuleLoader loader;
-        platform::Clock::install(&clock);
-        platform::ModuleLoader::install(&loader);
+        platform::Clock::Scope clock_scope(&clock);
+        platform::ModuleLoader::Scope loader_scope(&loader);
         core::utils::Trace::sink() = [&out](const std::string& line) { out.traces.push_back(line); };
         core::Stage::___reset();
-        core::Boot::___reset();
         core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
         core::Stage::usingGpu = true;
 
@@ -53,10 +52,7 @@ struct ProgramStart {
 
         core::Stage::unload();
         core::Stage::___reset();
-        core::Boot::___reset();
         core::utils::Trace::sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-        platform::ModuleLoader::install(nullptr);
-        platform::Clock::install(nullptr);
         return out;
     }
 

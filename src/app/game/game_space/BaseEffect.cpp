@@ -20,7 +20,7 @@ void BaseEffect::removeFromRoot(Event& e) {
     Ref<BaseEffect> self(this);
     // Removed alone, it is no longer its parent's child; leaving with its
     // board, it still is, and the board goes without a word.
-    const bool alone = !parent || parent->getChildIndex(this) < 0;
+    const bool alone = !get_parent() || get_parent()->getChildIndex(this) < 0;
     Node::removeFromRoot(e);
     Ref<GameSpace> board = std::move(game_space);
     if (board) board->removeEffect(this, alone);

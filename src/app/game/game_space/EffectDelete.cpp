@@ -18,7 +18,7 @@ void EffectDelete::addToRoot(Event& e) {
 
 void EffectDelete::update(Event&) {
     core::types::Ref<EffectDelete> self(this);
-    gotoAndStop(currentFrame + 1);
+    gotoAndStop(get_currentFrame() + 1);
 }
 
 }  // namespace app::game::game_space

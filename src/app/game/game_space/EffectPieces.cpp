@@ -27,15 +27,15 @@ void EffectPieces::setType(int slot) { Pieces::setIconByType(pieces_set.get(), s
 
 Point EffectPieces::iconPoint() const {
     Clip* icon = game_space ? game_space->get_opponent_icon() : nullptr;
-    if (!icon || !parent) return Point(x, y);
-    Point p(icon->x, icon->y);
+    if (!icon || !get_parent()) return Point(get_x(), get_y());
+    Point p(icon->get_x(), icon->get_y());
     game_space->localToGlobal(p);
-    parent->globalToLocal(p);
+    get_parent()->globalToLocal(p);
     return p;
 }
 
 void EffectPieces::playStart() const {
-    if (game_space && globalVisible) game_space->playSound(SOUND_START);
+    if (game_space && get_globalVisible()) game_space->playSound(SOUND_START);
 }
 
 void EffectPieces::addToRoot(Event& e) {
@@ -43,7 +43,7 @@ void EffectPieces::addToRoot(Event& e) {
     game_space = findParent<GameSpace>();
     if (!game_space) return;
     addEvent(game_space.get(), GameSpace::EVENT_GAME_UPDATE, &EffectPieces::update);
-    p2 = Point(x, y);
+    p2 = Point(get_x(), get_y());
     p3 = iconPoint();
     const double d = std::min(std::abs(std::min(p2.y, p3.y)) * 15, 5000.0);
     p1 = Point(p2.x - 3000, p2.y + d);

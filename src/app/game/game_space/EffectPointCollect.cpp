@@ -27,6 +27,7 @@ void EffectPointCollect::addToRoot(Event& e) {
 void EffectPointCollect::update(Event&) {
     Ref<EffectPointCollect> self(this);
     const double step = SPEED * (1.0 / 60);
+    const double x = get_x(), y = get_y();
     const double dist = MathUtils::getLength(x, y, target_point.x, target_point.y);
     if (dist > step) {
         set_x(x + (target_point.x - x) / dist * step);
@@ -35,7 +36,7 @@ void EffectPointCollect::update(Event&) {
         set_x(target_point.x);
         set_y(target_point.y);
     }
-    if ((x == target_point.x && y == target_point.y) || (target_piece && !target_piece->isOnBoard())) remove();
+    if ((get_x() == target_point.x && get_y() == target_point.y) || (target_piece && !target_piece->isOnBoard())) remove();
 }
 
 }  // namespace app::game::game_space

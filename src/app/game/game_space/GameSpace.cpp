@@ -276,7 +276,7 @@ void GameSpace::addFlyingPiece(EventData& e) {
             piece->setSpaceXY(x, level);
             layer->addChild(piece);
             piece->setType(e.data.toInt());
-            Point p(opponent_icon ? opponent_icon->x : 0, opponent_icon ? opponent_icon->y : 0);
+            Point p(opponent_icon ? opponent_icon->get_x() : 0, opponent_icon ? opponent_icon->get_y() : 0);
             localToGlobal(p);
             layer->globalToLocal(p);
             piece->set_x(p.x + SPACE_WIDTH / 2.0);
@@ -474,7 +474,7 @@ void GameSpace::collectSquare(int x, int y) {
 }
 
 Point GameSpace::placeIn(const Pieces& piece, Clip& into) const {
-    Point p(piece.x, piece.y);
+    Point p(piece.get_x(), piece.get_y());
     if (layer) layer->localToGlobal(p);
     into.globalToLocal(p);
     return p;
@@ -779,16 +779,16 @@ void GameSpace::removeEffect(BaseEffect* effect, bool announce) {
 
 // ---- Sounds and events -----------------------------------------------------
 
-bool GameSpace::isShown() const { return globalVisible; }
+bool GameSpace::isShown() const { return get_globalVisible(); }
 
 void GameSpace::playSound(const std::string& name) const {
     if (isShown()) core::SoundData::playSound(name);
 }
 
-void GameSpace::dispatch(const char* type) { eventDispatcher->invoke(make<Event>(type)); }
+void GameSpace::dispatch(const char* type) { get_eventDispatcher()->invoke(make<Event>(type)); }
 
 void GameSpace::dispatch(const char* type, const Value& data) {
-    eventDispatcher->invoke(make<EventData>(type, data));
+    get_eventDispatcher()->invoke(make<EventData>(type, data));
 }
 
 }  // namespace app::game::game_space

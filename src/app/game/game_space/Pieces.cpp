@@ -30,7 +30,9 @@ double cellY(int y) { return -double(GameSpace::SPACE_HEIGHT) * y; }
 
 // A piece that leaves the root together with its parent (the board or the
 // match screen goes) is still held by that parent; one removed alone is not.
-bool leavesWithParent(const Clip& node) { return node.parent && node.parent->getChildIndex(&node) >= 0; }
+bool leavesWithParent(const Clip& node) {
+    return node.get_parent() && node.get_parent()->getChildIndex(&node) >= 0;
+}
 
 }  // namespace
 
@@ -160,9 +162,9 @@ void Pieces::set_move_type(int t) {
         set_scaleX(0.7);
         set_scaleY(0.7);
         time_move = TIME_MOVE;
-        spline_p2 = Point(x, y);
+        spline_p2 = Point(get_x(), get_y());
         spline_p3 = Point(cellX(space_x), cellY(space_y));
-        const double k = std::min(std::abs(740 + std::min(spline_p3.y, y)) * 15, 5000.0);
+        const double k = std::min(std::abs(740 + std::min(spline_p3.y, get_y())) * 15, 5000.0);
         spline_p1 = Point(spline_p2.x - 3000, spline_p2.y + k);
         spline_p4 = Point(spline_p3.x, spline_p3.y + k);
     } else {
@@ -183,12 +185,13 @@ void Pieces::moveStraight(GameSpace& board) {
     if (board.isEffects() && (was_waiting || isAction())) return;
     if (!was_waiting) {
         const Pieces* above = board.getPiece(space_x, space_y + 1);
-        if (above && !above->was_waiting && above->isAction() && y - above->y < GameSpace::SPACE_HEIGHT) return;
+        if (above && !above->was_waiting && above->isAction() &&
+            get_y() - above->get_y() < GameSpace::SPACE_HEIGHT) return;
     }
     const double tx = cellX(space_x), ty = cellY(space_y);
-    set_x(MathUtils::transform(x, tx, STEP));
-    set_y(MathUtils::transform(y, ty, STEP));
-    if (x == tx && y == ty) set_state(STATE_WAIT);
+    set_x(MathUtils::transform(get_x(), tx, STEP));
+    set_y(MathUtils::transform(get_y(), ty, STEP));
+    if (get_x() == tx && get_y() == ty) set_state(STATE_WAIT);
 }
 
 void Pieces::fly(GameSpace& board) {

@@ -38,8 +38,8 @@ bool ClipFrame::holds(const FrameItemClip* item) const {
 void ClipFrame::apply(Clip& node) {
     Ref<Clip> self(&node);
     Ref<ClipFrame> keep(this);
-    const uint32_t seq = ++node.___frame_applies;
-    const int f = node.currentFrame;
+    const uint32_t seq = node.beginFrameApplication();
+    const int f = node.get_currentFrame();
     // This application's own view of the items: handlers that run inside it
     // may apply this frame again and re-sort the list.
     const std::vector<Ref<FrameItemClip>> list = items;
@@ -48,7 +48,7 @@ void ClipFrame::apply(Clip& node) {
     // order. The list is this application's: applications started by the
     // removal handlers neither shorten nor extend it.
     std::vector<Ref<Clip>> gone;
-    for (const auto& c : node.children)
+    for (const auto& c : node.get_children())
         if (!madeByOneOf(list, c.get())) gone.push_back(c);
     for (const auto& c : gone) node.removeChild(c);
 
@@ -56,7 +56,7 @@ void ClipFrame::apply(Clip& node) {
     // held the item too (other code removed its node); then the keyframes.
     for (const auto& item : list) {
         if (!item->clip) {
-            const ClipFrame* prev = node.___prev_frame.get();
+            const ClipFrame* prev = node.get_prev_frame().get();
             if (!prev || !prev->holds(item.get())) item->createClip();
         }
         item->updateNearestPosition(f);
@@ -68,25 +68,19 @@ void ClipFrame::apply(Clip& node) {
 
     // 5-7. Children ordered by the items' depths, lowest first. A child
     // that no item made but that a handler added meanwhile stays, after
-    // the frame's own items: it is linked on the back end.
-    std::vector<Ref<Clip>> before;
-    before.swap(node.children);
+    // the frame's own items. The node shows this frame now, unless an
+    // application begun meanwhile (by a handler) showed another one.
     std::stable_sort(items.begin(), items.end(), [](const Ref<FrameItemClip>& a, const Ref<FrameItemClip>& b) {
         const int da = a->current_position ? a->current_position->depth : 0;
         const int db = b->current_position ? b->current_position->depth : 0;
         return da < db;
     });
-    for (const auto& item : items) {
-        const Ref<Clip>& c = item->clip;
-        if (c && c->parent == &node) node.children.push_back(c);
-    }
-    for (const auto& c : before)
-        if (c->parent == &node && !madeByOneOf(items, c.get())) node.children.push_back(c);
-
-    // 8. The node shows this frame now, unless an application begun
-    // meanwhile (by a handler) showed another one.
-    node.___updateNativeChilds();
-    if (node.___frame_applies == seq) node.___prev_frame = keep;
+    std::vector<Ref<Clip>> order;
+    order.reserve(items.size());
+    for (const auto& item : items)
+        if (item->clip) order.push_back(item->clip);
+    node.orderChildren(order);
+    node.frameShown(seq, keep);
 
     // 9.
     if (callback) {

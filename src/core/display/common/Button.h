@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/display/common/Node.h"
+#include "core/utils/Static.h"
 
 namespace core::display::common {
 
@@ -41,7 +42,7 @@ public:
 
     // The members of each toggle group by group number, in the order they
     // joined; the attached members.
-    static inline std::vector<std::vector<core::types::Ref<Button>>> buttons_groups;
+    static inline core::utils::Static<std::vector<std::vector<core::types::Ref<Button>>>> buttons_groups;
 
     bool enabled = true;
     // Pressed by the pointer.
@@ -87,7 +88,6 @@ public:
     void mouseClick(core::events::MouseEvent& e) override;
 
     // Every group emptied (for tests).
-    static void ___reset() { buttons_groups.clear(); }
 
 protected:
     Button() = default;

@@ -50,7 +50,7 @@ protected:
     // From the moment the piece leaves its board, the awards made.
     size_t markRemoval(Pieces& p) {
         auto mark = std::make_shared<size_t>(size_t(-1));
-        p.get_button()->eventDispatcher->addEventListener(
+        p.get_button()->get_eventDispatcher()->addEventListener(
             Event::REMOVED_FROM_ROOT,
             Listener::of(nullptr, "mark", [this, mark](Event&) { *mark = awards.size(); }));
         marks.push_back(mark);

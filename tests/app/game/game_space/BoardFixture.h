@@ -60,9 +60,9 @@ public:
     NamingMixer() {
         const auto& table = config::SoundFiles::sound;
         for (size_t i = 0; table && i < table->length(); ++i) {
-            auto cls = table->items[i].as<core::utils::Class>();
+            auto cls = table->items()[i].as<core::utils::Class>();
             auto sound = core::utils::ClassUtils::createInstance(cls).as<platform::Sound>();
-            if (sound) names_[sound->bytes().data()] = table->keys[i].toText();
+            if (sound) names_[sound->bytes().data()] = table->keys()[i].toText();
         }
     }
     int load(std::span<const unsigned char> wav) override {
@@ -87,8 +87,6 @@ protected:
         GameConfig::reset();
         GameConfig::LOBBY_INDEX = 0;
         app::game::registerClasses();
-        oldClock_ = platform::Clock::install(&clock);
-        oldMixer_ = platform::SoundMixer::install(&mixer);
         clock.set(100000);
         core::SoundData::___reset();
         core::SoundData::init();
@@ -106,8 +104,6 @@ protected:
         Event::event_dispatcher()->clear();
         core::ImageData::___reset();
         core::SoundData::___reset();
-        platform::SoundMixer::install(oldMixer_);
-        platform::Clock::install(oldClock_);
         GameConfig::reset();
         GameConfig::LOBBY_INDEX = 0;
     }
@@ -238,6 +234,8 @@ protected:
 
     platform::headless::ManualClock clock;
     NamingMixer mixer;
+    platform::Clock::Scope clock_scope{&clock};
+    platform::SoundMixer::Scope mixer_scope{&mixer};
     Ref<Clip> root;
     Ref<Game> game;
     Ref<GameSpace> board;
@@ -252,7 +250,7 @@ private:
         for (const char* t : {GameSpace::EVENT_ANIMATION_START, GameSpace::EVENT_ANIMATION_STOP,
                               GameSpace::EVENT_EFFECT_START, GameSpace::EVENT_EFFECT_STOP,
                               GameSpace::EVENT_ADD_FLYING_PIECE, GameSpace::EVENT_COLLECT_MEGA_PIECES})
-            b.eventDispatcher->addEventListener(t, note(t));
+            b.get_eventDispatcher()->addEventListener(t, note(t));
         for (const auto& profile : {b.get_profile(), b.get_enemy_profile()}) {
             const std::string side = profile == b.get_profile() ? "" : "enemy ";
             for (const char* t : {GameProfile::EVENT_CHANGE_LEVEL, GameProfile::EVENT_CHANGE_POINTS,
@@ -276,9 +274,6 @@ private:
             events.push_back(std::to_string(ticks) + ":" + what);
         });
     }
-
-    platform::Clock* oldClock_ = nullptr;
-    platform::SoundMixer* oldMixer_ = nullptr;
 };
 
 }  // namespace board_test

@@ -162,7 +162,7 @@ TEST_F(BoardLevelTest, AReceivedPieceAtLevelTenIsLostNeverWrittenAboveTheGrid) {
     EXPECT_EQ(bottom(10).find('.'), std::string::npos) << "ninety pieces, every cell";
     settle();
     Ref<core::events::Event> last;
-    board->eventDispatcher->addEventListener(GameSpace::EVENT_ADD_FLYING_PIECE,
+    board->get_eventDispatcher()->addEventListener(GameSpace::EVENT_ADD_FLYING_PIECE,
                                              Listener::of(nullptr, "last", [&last](core::events::Event& e) {
                                                  last = Ref<core::events::Event>(&e);
                                              }));
@@ -241,23 +241,23 @@ TEST_F(BoardLevelTest, ARemovedPieceLeavesInOrderAndStaysAlive) {
     ASSERT_TRUE(board->isAnimation());
     std::vector<std::string> seen;
     // The children leave first: the piece still has its board and its cell.
-    p->get_button()->eventDispatcher->addEventListener(
+    p->get_button()->get_eventDispatcher()->addEventListener(
         Event::REMOVED_FROM_ROOT, Listener::of(nullptr, "seen", [&](Event&) {
             seen.push_back(std::string(p->isOnBoard() ? "board" : "-") +
                            (board->getPiece(2, 1) == p.get() ? " cell" : " -") +
                            (board->isAnimation() ? " moving" : " -"));
         }));
     events.clear();
-    const int listeners = board->eventDispatcher->getCount(GameSpace::EVENT_GAME_UPDATE);
+    const int listeners = board->get_eventDispatcher()->getCount(GameSpace::EVENT_GAME_UPDATE);
     p->remove();
     EXPECT_EQ(seen, std::vector<std::string>{"board cell moving"});
     EXPECT_FALSE(p->isOnBoard());
     EXPECT_EQ(board->getPiece(2, 1), nullptr);
     EXPECT_FALSE(board->isAnimation());
     EXPECT_TRUE(events.empty()) << "removed while moving, the last mover leaves without animation_stop";
-    EXPECT_EQ(board->eventDispatcher->getCount(GameSpace::EVENT_GAME_UPDATE), listeners - 1);
+    EXPECT_EQ(board->get_eventDispatcher()->getCount(GameSpace::EVENT_GAME_UPDATE), listeners - 1);
     tick(20);
-    EXPECT_EQ(p->y, 74) << "alive and still";
+    EXPECT_EQ(p->get_y(), 74) << "alive and still";
 }
 
 // --- the end and the teardown ---------------------------------------------
@@ -268,13 +268,13 @@ TEST_F(BoardLevelTest, AfterTheEndNothingPlays) {
     tick(5);
     board->gameEnd();
     const std::string before = grid();
-    const double y = board->getPiece(0, 2)->y;
+    const double y = board->getPiece(0, 2)->get_y();
     receive(1);
     board->addPiecesLine();
     board->addPieces();
     tick(50);
     EXPECT_EQ(grid(), before);
-    EXPECT_EQ(board->getPiece(0, 2)->y, y);
+    EXPECT_EQ(board->getPiece(0, 2)->get_y(), y);
     double clockAt5 = 120;
     for (int i = 0; i < 5; ++i) clockAt5 -= 1.0 / 60;
     EXPECT_EQ(board->get_profile()->get_game_time(), clockAt5);

@@ -213,12 +213,12 @@ TEST_F(BoardLinesTest, APopupOf1200ShowsFourDigitsCentred) {
     ASSERT_EQ(popup->get_layer()->get_numChildren(), 1);
     Clip* row = popup->get_layer()->getChildAt(0).get();
     EXPECT_EQ(row->get_numChildren(), 4);
-    EXPECT_EQ(row->x, -58);
-    EXPECT_EQ(row->y, -16.5);
+    EXPECT_EQ(row->get_x(), -58);
+    EXPECT_EQ(row->get_y(), -16.5);
     const int digits[] = {1, 2, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(row->getChildAt(i)->currentFrame, digits[i]);
-        EXPECT_EQ(row->getChildAt(i)->x, 29.0 * i);
+        EXPECT_EQ(row->getChildAt(i)->get_currentFrame(), digits[i]);
+        EXPECT_EQ(row->getChildAt(i)->get_x(), 29.0 * i);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(BoardLinesTest, APopupOf1200ShowsFourDigitsCentred) {
 TEST_F(BoardLinesTest, ThreeSendsStartTwelveTicksApartOneSoundEach) {
     loadGrid(6, {"3........", "3........", "333......"});
     std::vector<Ref<EffectPieces>> pictures;
-    board->eventDispatcher->addEventListener(GameSpace::EVENT_ADD_FLYING_PIECE_TO_OPPONENT,
+    board->get_eventDispatcher()->addEventListener(GameSpace::EVENT_ADD_FLYING_PIECE_TO_OPPONENT,
                                              Listener::of(nullptr, "pictures", [&pictures](Event& e) {
                                                  pictures.push_back(static_cast<EventData&>(e).data.as<EffectPieces>());
                                              }));

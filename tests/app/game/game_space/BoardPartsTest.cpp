@@ -25,8 +25,8 @@ using BoardPartsTest = BoardFixture;
 
 TEST_F(BoardPartsTest, TheBotsBoardIsHeadlessHiddenAndTakesTheSidesInExchange) {
     auto bot = makeBoard<GameSpaceAI>(0);
-    EXPECT_TRUE(bot->abstractClass);
-    EXPECT_FALSE(bot->visible);
+    EXPECT_TRUE(bot->get_abstractClass());
+    EXPECT_FALSE(bot->get_visible());
     EXPECT_EQ(bot->get_profile(), game->get_opponent_profile());
     EXPECT_EQ(bot->get_enemy_profile(), game->get_my_profile());
     for (const char* n : {"layer", "layer_effects_down", "layer_effects_up", "my_icon", "opponent_icon"})
@@ -94,7 +94,7 @@ TEST_F(BoardPartsTest, APieceShowsItsRoomsPicture) {
         GameConfig::LOBBY_INDEX = c.room;
         auto p = Clip::create<Pieces>();
         p->setType(c.slot);
-        EXPECT_EQ(p->get_pieces_set()->currentFrame, c.frame) << "room " << c.room << " slot " << c.slot;
+        EXPECT_EQ(p->get_pieces_set()->get_currentFrame(), c.frame) << "room " << c.room << " slot " << c.slot;
         EXPECT_EQ(p->getType(), c.slot);
     }
 }
@@ -110,12 +110,12 @@ TEST_F(BoardPartsTest, SpecialLevelsShowTheirMarkBehindThePicture) {
     p->applyLevel();
     ASSERT_TRUE(p->get_effect());
     EXPECT_EQ(p->getChildAt(0), Ref<Clip>(p->get_effect()));
-    EXPECT_EQ(p->get_effect()->currentFrame, 1);
+    EXPECT_EQ(p->get_effect()->get_currentFrame(), 1);
     auto v = p->get_effect()->findChild<AnimationEffectV>();
     ASSERT_TRUE(v);
     EXPECT_TRUE(v->isPlay());
     tick(5);
-    EXPECT_EQ(v->currentFrame, 5);
+    EXPECT_EQ(v->get_currentFrame(), 5);
 
     // Becoming super: the picture's labelled frame, the colour 24, the event.
     events.clear();
@@ -123,7 +123,7 @@ TEST_F(BoardPartsTest, SpecialLevelsShowTheirMarkBehindThePicture) {
     EXPECT_EQ(p->get_effect()->findChild<AnimationEffectV>(), nullptr);
     EXPECT_TRUE(p->get_effect()->findChild<AnimationEffectS>());
     EXPECT_EQ(p->getType(), Pieces::TYPE_SUPER);
-    EXPECT_EQ(p->get_pieces_set()->currentFrame, 24);
+    EXPECT_EQ(p->get_pieces_set()->get_currentFrame(), 24);
     EXPECT_EQ(events, std::vector<std::string>{std::to_string(ticks) + ":collect_mega_pieces"});
 
     // Spent at once; a piece off its board changes no more.
@@ -148,7 +148,7 @@ TEST_F(BoardPartsTest, PendingLevelsApplyOnEffectStop) {
     EXPECT_EQ(p->get_level(), Pieces::LEVEL_0);
     tick(1);
     EXPECT_EQ(p->get_level(), Pieces::LEVEL_H);
-    EXPECT_EQ(p->get_effect()->currentFrame, 2);
+    EXPECT_EQ(p->get_effect()->get_currentFrame(), 2);
 }
 
 TEST_F(BoardPartsTest, APieceWithAPostEffectDiesAtCalm) {

@@ -69,14 +69,6 @@ void buildBoard(const Ref<Clip>& root) {
 
 class BoardRender : public ::testing::Test {
 protected:
-    BoardRender() {
-        old_decoder_ = platform::BitmapDecoder::install(&decoder_);
-        old_clock_ = platform::Clock::install(&clock_);
-    }
-    ~BoardRender() override {
-        platform::Clock::install(old_clock_);
-        platform::BitmapDecoder::install(old_decoder_);
-    }
     void SetUp() override {
         app::game::registerClasses();
         if (!window.ready()) GTEST_SKIP() << "no OpenGL renderer for the GPU back end: " << window.error();
@@ -89,8 +81,8 @@ protected:
 
     platform::sdl::SdlBitmapDecoder decoder_;
     platform::headless::ManualClock clock_;
-    platform::BitmapDecoder* old_decoder_ = nullptr;
-    platform::Clock* old_clock_ = nullptr;
+    platform::BitmapDecoder::Scope decoder_scope_{&decoder_};
+    platform::Clock::Scope clock_scope_{&clock_};
     support::GpuStage window{WIDTH, HEIGHT};
 };
 

@@ -59,7 +59,7 @@ TEST_F(BoardTest, GoldenFillFromSeedZeroAndOneOnBothBoards) {
             EXPECT_EQ(board->get_random_generator()->seed, reference.seed);
             // Paused: nothing moves, the clock stands.
             tick(5);
-            EXPECT_EQ(board->getPiece(0, 0)->y, 74);
+            EXPECT_EQ(board->getPiece(0, 0)->get_y(), 74);
             EXPECT_EQ(board->get_profile()->get_game_time(), 120);
             events.clear();
             release();
@@ -71,7 +71,7 @@ TEST_F(BoardTest, GoldenFillFromSeedZeroAndOneOnBothBoards) {
             for (int x = 0; x < 9; ++x)
                 for (int y = 0; y < 3; ++y) {
                     EXPECT_EQ(board->getPiece(x, y)->get_state(), Pieces::STATE_WAIT);
-                    EXPECT_EQ(board->getPiece(x, y)->y, -74.0 * y);
+                    EXPECT_EQ(board->getPiece(x, y)->get_y(), -74.0 * y);
                 }
             EXPECT_EQ(events, std::vector<std::string>{std::to_string(start + 30) + ":animation_stop"});
             EXPECT_EQ(board->get_state(), GameSpace::STATE_NONE);
@@ -139,9 +139,9 @@ TEST_F(BoardTest, AColumnRisesOneCellApartHighestFirst) {
     for (const Step& s : steps) {
         tick(s.tick - ticks);
         SCOPED_TRACE("tick " + std::to_string(s.tick));
-        EXPECT_EQ(board->getPiece(0, 0)->y, s.y0);
-        EXPECT_EQ(board->getPiece(0, 1)->y, s.y1);
-        EXPECT_EQ(board->getPiece(0, 2)->y, s.y2);
+        EXPECT_EQ(board->getPiece(0, 0)->get_y(), s.y0);
+        EXPECT_EQ(board->getPiece(0, 1)->get_y(), s.y1);
+        EXPECT_EQ(board->getPiece(0, 2)->get_y(), s.y2);
     }
     EXPECT_FALSE(board->isAnimation());
 }
@@ -154,12 +154,12 @@ TEST_F(BoardTest, AFlightTakesSixtyFourTicksFromTheOpponentIcon) {
     Ref<Pieces> p = board->getPiece(0, 3);
     ASSERT_TRUE(p);
     // Out of the opponent icon, half a cell to the right.
-    core::types::Point icon(board->get_opponent_icon()->x, board->get_opponent_icon()->y);
+    core::types::Point icon(board->get_opponent_icon()->get_x(), board->get_opponent_icon()->get_y());
     board->localToGlobal(icon);
     board->get_layer()->globalToLocal(icon);
-    EXPECT_DOUBLE_EQ(p->x, icon.x + 34.5);
-    EXPECT_DOUBLE_EQ(p->y, icon.y);
-    EXPECT_EQ(p->scaleX, 0.7);
+    EXPECT_DOUBLE_EQ(p->get_x(), icon.x + 34.5);
+    EXPECT_DOUBLE_EQ(p->get_y(), icon.y);
+    EXPECT_EQ(p->get_scaleX(), 0.7);
     EXPECT_FALSE(board->isAnimation()) << "an incoming piece stays out of the moving list";
     tick(62);
     EXPECT_GT(p->get_time_move(), 0);
@@ -169,8 +169,8 @@ TEST_F(BoardTest, AFlightTakesSixtyFourTicksFromTheOpponentIcon) {
     EXPECT_EQ(p->get_move_type(), Pieces::MOVE_TYPE_SPLINE);
     tick(1);
     EXPECT_EQ(p->get_move_type(), Pieces::MOVE_TYPE_DEFAULT);
-    EXPECT_EQ(p->scaleX, 1);
-    EXPECT_NEAR(p->y, -222, 1e-9);
+    EXPECT_EQ(p->get_scaleX(), 1);
+    EXPECT_NEAR(p->get_y(), -222, 1e-9);
 }
 
 // --- the freeze -----------------------------------------------------------
@@ -197,10 +197,10 @@ TEST_F(BoardTest, CountedEffectsFreezeStackPiecesButNotFlights) {
             ASSERT_TRUE(p->get_was_waiting());
             p->setSpaceXY(3, c.y);
         }
-        const double before = p->y;
+        const double before = p->get_y();
         auto burst = addBurst();
         tick(5);
-        EXPECT_EQ(p->y == before, c.frozen);
+        EXPECT_EQ(p->get_y() == before, c.frozen);
         root->removeChild(game);
     }
     // A flight goes on.
@@ -210,9 +210,9 @@ TEST_F(BoardTest, CountedEffectsFreezeStackPiecesButNotFlights) {
     receive(1);
     Ref<Pieces> flying = board->getPiece(0, 3);
     addBurst();
-    const double before = flying->y;
+    const double before = flying->get_y();
     tick(3);
-    EXPECT_NE(flying->y, before);
+    EXPECT_NE(flying->get_y(), before);
 }
 
 TEST_F(BoardTest, EffectDeleteHoldsEighteenRunningTicksAndHaltsWhenPaused) {
@@ -224,7 +224,7 @@ TEST_F(BoardTest, EffectDeleteHoldsEighteenRunningTicksAndHaltsWhenPaused) {
     board->set_is_pause(true);
     tick(20);
     EXPECT_TRUE(board->isEffects()) << "a paused board holds its burst";
-    EXPECT_EQ(burst->currentFrame, 10);
+    EXPECT_EQ(burst->get_currentFrame(), 10);
     release();
     tick(7);
     EXPECT_TRUE(board->isEffects());

@@ -49,7 +49,7 @@ void CalcPoints::updateClearCombo() {
 
 void CalcPoints::add_effect(const PiecesList& one, const PiecesList& two, int32_t value) {
     GameSpace& board = *game_space;
-    if (!board.root || !board.get_profile()) return;
+    if (!board.get_root() || !board.get_profile()) return;
     std::vector<Pieces*> gathered;
     for (const PiecesList* list : {&one, &two})
         for (const auto& p : *list)
@@ -59,8 +59,8 @@ void CalcPoints::add_effect(const PiecesList& one, const PiecesList& two, int32_
     if (gathered.empty()) return;
     double x = 0, y = 0;
     for (const Pieces* p : gathered) {
-        x += p->x;
-        y += p->y;
+        x += p->get_x();
+        y += p->get_y();
     }
     const auto n = double(gathered.size());
     board.get_profile()->set_points(board.get_profile()->get_points() + value);

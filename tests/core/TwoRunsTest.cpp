@@ -1,0 +1,94 @@
+// The program started twice in one process: the second run sees exactly what
+// the first saw, and after each run every registered static of every class
+// is back at its start value. (The screens after the intro are stand-ins so
+// far: a run is the boot, the intro's frames and the quit.)
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StartupFixture.h"
+#include "core/events/KeyboardEvent.h"
+#include "core/events/MouseEvent.h"
+#include "core/utils/Static.h"
+#include "core/utils/Trace.h"
+#include "platform/headless/HeadlessInput.h"
+
+namespace {
+
+using core::Stage;
+using core::utils::Statics;
+
+class TwoRunsTest : public test_core::StartupFixture {
+protected:
+    // One run on a window of its own: the boot, `frames` display frames of
+    // the intro with some input, the window closed, the program's end. What
+    // the run showed, frame by frame, and what it traced.
+    std::vector<std::string> run(int frames) {
+        std::vector<std::string> seen;
+        auto sink = core::utils::Trace::sink();
+        core::utils::Trace::sink() = [&seen](const std::string& line) { seen.push_back("trace " + line); };
+        {
+            platform::headless::HeadlessStage window(640, 1136);
+            platform::Stage::Scope window_in_force(&window);
+            platform::headless::HeadlessInput input(window);
+            platform::Input::Scope input_in_force(&input);
+            clock.set(0);
+            core::Boot::run([] { Stage::start(); });
+            for (int i = 1; i <= frames; ++i) {
+                if (i == 3) input.press(100, 200);
+                if (i == 4) input.release(120, 200);
+                if (i == 5) input.keyDown(core::events::KeyboardEvent::KEY_CODE_LEFT);
+                clock.set(i * 1000.0 / 60);
+                window.frame();
+                seen.push_back("frame " + std::to_string(i) + ": root " +
+                               (Stage::root ? std::to_string(Stage::root->get_currentFrame()) + " of " +
+                                                  std::to_string(Stage::root->get_totalFrames()) + ", " +
+                                                  std::to_string(Stage::root->get_numChildren()) + " children"
+                                            : std::string("none")) +
+                               ", " + std::to_string(window.listenerCount()) + " window listeners, ticks " +
+                               std::to_string(int(Stage::frame_real)) + ", pointer " +
+                               std::to_string(core::events::MouseEvent::global_x) + "," +
+                               std::to_string(core::events::MouseEvent::global_y) + ", keys held " +
+                               std::to_string(core::events::KeyboardEvent::keys_down.size()));
+            }
+            window.close();
+            seen.push_back("after quit: " + std::to_string(window.listenerCount()) + " window listeners");
+            Stage::___reset();
+        }
+        core::utils::Trace::sink() = sink;
+        return seen;
+    }
+};
+
+TEST_F(TwoRunsTest, TheSecondRunSeesWhatTheFirstSawAndEveryStaticIsBackAtItsStart) {
+    ASSERT_GT(Statics::count(), 40u);
+    EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
+    const std::vector<std::string> first = run(30);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.front().find("root 1 of 43"), std::string::npos) << first.front();
+    EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
+    const std::vector<std::string> second = run(30);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
+}
+
+// A static changed by hand comes back too, whatever its type.
+TEST_F(TwoRunsTest, ChangedStaticsComeBack) {
+    Stage::usingGpu = true;
+    Stage::fps = 12;
+    Stage::root_scale = core::types::Point(3, 4);
+    core::events::KeyboardEvent::keys_down.push_back(65);
+    config::Options::STRETCHABLE = false;
+    EXPECT_EQ(Statics::notAtStart().size(), 5u);
+    Stage::___reset();
+    EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
+    EXPECT_FALSE(Stage::usingGpu);
+    EXPECT_EQ(Stage::fps, 60);
+    EXPECT_EQ(Stage::root_scale.x, 0);
+    EXPECT_TRUE(core::events::KeyboardEvent::keys_down.empty());
+    EXPECT_TRUE(config::Options::STRETCHABLE);
+}
+
+}  // namespace
