@@ -222,6 +222,69 @@ TEST_F(BoardLinesTest, APopupOf1200ShowsFourDigitsCentred) {
     }
 }
 
+TEST_F(BoardLinesTest, ACascadeLinePaysAtTheRaisedCombo) {
+    loadGrid(3, {"234012340", "012340123", "111234012"});
+    remember();
+    board->setChangePieces(Ref<Pieces>(at(1, 0)), nullptr);
+    // Every new piece of slot 5: the refilled cells make a row of three.
+    GameConfig::CHANCE_PIECES = core::types::Array::of({0, 0, 0, 0, 0, 1, 0, 0});
+    release();
+    tick();
+    EXPECT_EQ(awards, std::vector<int>{60});
+    GameConfig::reset();
+    tickUntilCalm();
+    // The new row of three pays at combo 2 (later refills may chain on).
+    ASSERT_GE(awards.size(), 2u);
+    EXPECT_EQ(awards[1], 120);
+    EXPECT_EQ(board->get_calc_points().get_combo(), 0) << "calm again: the combo is reset";
+}
+
+TEST_F(BoardLinesTest, AVRemovedAtComboThreePaysNineHundredThenItsColumn) {
+    loadGrid(3, {"...1.....", "...2.....", "...3....."});
+    release();
+    tickUntilCalm();
+    Ref<Pieces> v(board->getPiece(3, 1));
+    v->setLevel(Pieces::LEVEL_V, true);
+    auto& score = board->get_calc_points();
+    // Two awards of the chain so far, on pieces gone already.
+    score.addMegaPiece(nullptr);
+    score.addMegaPiece(nullptr);
+    awards.clear();
+    v->remove();
+    EXPECT_EQ(awards, (std::vector<int>{900, 120}));
+    EXPECT_EQ(sends.size(), 2u) << "its column, then itself";
+}
+
+TEST_F(BoardLinesTest, MatchSoundsByKindAndCombo) {
+    struct Case {
+        int combo, kind;
+        const char* sound;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, "match_3_01.mp3"},     {1, 1, "match_4_01.mp3"},     {1, 2, "match_5_01.mp3"},
+        {1, 3, "match_6_01.mp3"},     {2, 0, "automatch_1_01.mp3"}, {5, 2, "automatch_4_01.mp3"},
+        {8, 1, "automatch_7_01.mp3"}, {9, 0, "automatch_8_02.mp3"}, {0, 3, "automatch_8_02.mp3"},
+        {0, -1, "automatch_1_01.mp3"}, {1, -1, "automatch_1_01.mp3"}, {3, -1, "automatch_2_01.mp3"},
+    };
+    makeBoard(0);
+    for (const Case& c : cases) {
+        auto& score = board->get_calc_points();
+        score.clearCombo();
+        for (int i = 0; i < c.combo; ++i) score.addMegaPiece(nullptr);
+        sounds.clear();
+        clock.advance(1000);
+        board->play_sound(c.kind);
+        EXPECT_EQ(sounds, std::vector<std::string>{std::to_string(ticks) + ":" + c.sound})
+            << "combo " << c.combo << " kind " << c.kind;
+    }
+    // The hidden board is silent.
+    board->set_visible(false);
+    sounds.clear();
+    clock.advance(1000);
+    board->play_sound(0);
+    EXPECT_TRUE(sounds.empty());
+}
+
 // --- sending --------------------------------------------------------------
 
 TEST_F(BoardLinesTest, ThreeSendsStartTwelveTicksApartOneSoundEach) {
@@ -251,6 +314,19 @@ TEST_F(BoardLinesTest, ThreeSendsStartTwelveTicksApartOneSoundEach) {
     EXPECT_EQ(flights, (std::vector<std::string>{std::to_string(made) + ":flying_item_01.mp3",
                                                  std::to_string(made + 13) + ":flying_item_01.mp3",
                                                  std::to_string(made + 25) + ":flying_item_01.mp3"}));
+}
+
+TEST_F(BoardLinesTest, TheHiddenBoardSendsInSilence) {
+    GameConfig::MIN_LEVEL = 0;
+    makeBoard<GameSpaceAI>(0);
+    GameConfig::MIN_LEVEL = 3;
+    board->get_profile()->set_level(6);
+    place({"3........", "3........", "333......"});
+    sounds.clear();
+    release();
+    tick(40);
+    EXPECT_EQ(sends.size(), 3u);
+    EXPECT_TRUE(sounds.empty());
 }
 
 TEST_F(BoardLinesTest, SendsCountEntriesAndASuperSourceCostsTwoDraws) {
