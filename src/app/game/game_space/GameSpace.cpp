@@ -109,6 +109,8 @@ void GameSpace::removeFromRoot(Event& e) {
         for (auto& cell : column) cell = nullptr;
     move_pieces.clear();
     effects.clear();
+    prev_change_1 = nullptr;
+    prev_change_2 = nullptr;
     parent_game = nullptr;
 }
 

@@ -67,6 +67,22 @@ void buildBoard(const Ref<Clip>& root) {
     tick(40);
 }
 
+// A board a few ticks after a line of four was cleared: removal bursts, the
+// pieces drawn into the new row clearer, the score popup, the sent picture.
+void buildClear(const Ref<Clip>& root) {
+    auto game = Clip::create<Game>(0);
+    auto board = Clip::create<GameSpace>();
+    board->initProfile(*game);
+    board->set_y(TOP);
+    game->addChild(board);
+    root->addChild(game);
+    board->set_is_pause(false);
+    tick(40);
+    for (int x = 2; x < 6; ++x) board->getPiece(x, 1)->setType(3);
+    board->update_all();
+    tick(6);
+}
+
 class BoardRender : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -122,6 +138,29 @@ TEST_F(BoardRender, AFilledBoardOfEachRoomOnBothBackEnds) {
             EXPECT_TRUE(drawn(s->at(320, int(TOP))));
         }
     }
+}
+
+TEST_F(BoardRender, ALineClearingOnBothBackEnds) {
+    Shot native, gpu;
+    {
+        NativeRun run(WIDTH, HEIGHT);
+        buildClear(run.kit.root);
+        native = run.shoot();
+        Event::event_dispatcher()->clear();
+    }
+    {
+        GpuRun run(window);
+        ASSERT_TRUE(run.ready()) << run.error;
+        buildClear(run.kit.root);
+        gpu = run.shoot();
+        Event::event_dispatcher()->clear();
+    }
+    native.save("board_clear_native.png");
+    gpu.save("board_clear_gpu.png");
+    const cross_backend::Difference d = cross_backend::compare(native, gpu, 8);
+    std::printf("[ figures  ] board_clear: %d edge, %d interior pixels differ of %d\n", d.edge, d.interior,
+                WIDTH * HEIGHT);
+    EXPECT_LE(d.interior, WIDTH * HEIGHT / 100);
 }
 
 }  // namespace
