@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "app/game/GameClasses.h"
 #include "config/GpuMovieBytes.h"
 #include "config/Options.h"
 #include "core/Boot.h"
@@ -15,6 +14,7 @@
 #include "platform/sdl/CairoDisplayList.h"
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/FileStore.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixer.h"
@@ -26,11 +26,12 @@
 void Main::main() { core::Stage::start(); }
 
 int main() {
-    // The classes that the generated builders name, before any builder runs.
-    app::game::registerClasses();
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
+    // The records (room and tuning values, player profile) as files in the
+    // XDG data folder.
+    platform::sdl::FileStore store;
     platform::sdl::TtfTextService text;
     platform::sdl::SdlStage stage("Tol Vane", config::Options::WINDOW_WIDTH, config::Options::WINDOW_HEIGHT);
     std::string error;
@@ -54,6 +55,7 @@ int main() {
     platform::Clock::Scope clock_scope(&clock);
     platform::RandomSource::Scope random_scope(&random);
     platform::ModuleLoader::Scope loader_scope(&loader);
+    platform::Store::Scope store_scope(&store);
     platform::TextService::Scope text_scope(&text);
     platform::BitmapDecoder::Scope decoder_scope(&decoder);
     platform::Http::Scope http_scope(&http);
@@ -64,7 +66,6 @@ int main() {
 
     // The GPU layer comes with the program as a module of its own.
     core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
-    core::Stage::usingGpu = true;
     core::Boot::run(&Main::main);
     stage.run();
 

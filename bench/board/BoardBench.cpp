@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Game.h"
-#include "app/game/GameClasses.h"
+#include "config/AppClasses.h"
 #include "app/game/game_space/EffectPointCollect.h"
 #include "app/game/game_space/GameSpace.h"
 #include "app/game/game_space/Pieces.h"
@@ -33,7 +33,7 @@ using core::types::Ref;
 
 struct Match {
     Match() {
-        app::game::registerClasses();
+        config::AppClasses::registerAll();
         app::profile::GameConfig::reset();
         root = Clip::create<Clip>();
         root->set_root(root.get());

@@ -42,6 +42,8 @@ Clip::~Clip() {
             todo.pop_back();
             if (n->root != this) continue;
             n->root = nullptr;
+            n->target_ = nullptr;
+            n->attach_ = Attach::Out;
             n->globalVisible = false;
             for (const auto& c : n->children) todo.push_back(c.get());
         }

@@ -179,6 +179,10 @@ public:
 
     // Attaches (a root) or detaches (null) this node and its subtree; fires
     // "added_TO_ROOT" / "removed_from_root" on each node, deepest first.
+    // The tree operations call it on the node they move; the root calls it
+    // once with itself. Whatever handlers do meanwhile, the two events
+    // alternate on every node, and once the outermost operation returns a
+    // node is attached exactly when its chain of parents reaches the root.
     void set_root(Clip* r);
     // Recomputes `globalVisible` for this node and its subtree: visible,
     // attached and every ancestor visible. A node on its way out of the root
@@ -238,13 +242,18 @@ public:
     // node that is not a child is skipped. The back end shows the new order
     // at once.
     void orderChildren(const std::vector<core::types::Ref<Clip>>& first);
-    // Opens an application of a frame on this node; returns its ticket.
-    uint32_t beginFrameApplication() { return ++___frame_applies; }
+    // Opens an application of the frame on this node and returns its
+    // ticket. From here on the node counts as showing the frame
+    // (`get_prev_frame`), and items the frame does not hold are no longer
+    // held back.
+    uint32_t beginFrameApplication(const core::types::Ref<clip::ClipFrame>& frame);
     // Whether no application was begun on this node (by a handler) since
     // the one with the ticket.
     bool isLatestFrameApplication(uint32_t ticket) const { return ___frame_applies == ticket; }
-    // Records the frame as the one shown, when the ticket is the latest.
-    void frameShown(uint32_t ticket, const core::types::Ref<clip::ClipFrame>& frame);
+    // Whether other code removed the node of this timeline item while a
+    // frame holding the item was shown, with no frame begun since that does
+    // not hold it: such an item gets no new node.
+    bool isItemHeldBack(const clip::clip_frame::FrameItemClip* item) const;
 
     // ---- Timeline: playback --------------------------------------------
     // A playing timeline moves one frame per logic tick ("animation" on the
@@ -408,7 +417,7 @@ public:
     }
     int get_currentFrame() const { return currentFrame; }
     int get_play_state() const { return play_state; }
-    // The frame shown last, or null.
+    // The frame shown last (or being shown), or null.
     const core::types::Ref<clip::ClipFrame>& get_prev_frame() const { return ___prev_frame; }
     // The timeline item that made this node, or null.
     const core::types::Ref<clip::clip_frame::FrameItemClip>& get_frame_item() const {
@@ -496,13 +505,15 @@ private:
     std::optional<std::vector<core::types::Ref<clip::ClipFrame>>> frames;
     int currentFrame = 0;
     int play_state = STATE_STOP;
-    // The frame shown last, or null.
+    // The frame shown last (or being shown), or null.
     core::types::Ref<clip::ClipFrame> ___prev_frame;
     // The timeline item that made this node, or null.
     core::types::Ref<clip::clip_frame::FrameItemClip> ___frame_item;
     // Frame applications begun on this node; one that another began inside
-    // of leaves the record of the frame shown to that one.
+    // of stops there and leaves the node to that one.
     uint32_t ___frame_applies = 0;
+    // The timeline items whose nodes other code removed (see isItemHeldBack).
+    std::vector<core::types::Ref<clip::clip_frame::FrameItemClip>> heldBack_;
 
     // The node's own drawable, or null.
     core::types::Ref<clip::Graphics> graphics;
@@ -529,8 +540,9 @@ private:
 
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
-    // Where a node stands in its attachment.
-    enum class Link : uint8_t { Stable, Joining, Leaving };
+    // Where a node stands in its attachment: out, walking its children in
+    // before its announcement, attached, inside its detach announcement.
+    enum class Attach : uint8_t { Out, Joining, In, Leaving };
 
     template <class Fn>
     void ___write(Fn&& fn);
@@ -549,17 +561,23 @@ private:
     void ___leaveAnimation();
     core::events::Listener ___playListener();
     core::events::EventDispatcher& ___dispatcherFor(std::string_view type) const;
+    // The root a child added now gets: this node's while it joins or is
+    // attached, else none.
+    Clip* rootForChildren() const;
+    // Walks the children that the walk numbered `walk` has not brought to r
+    // yet; false when a newer walk on this node took over meanwhile.
+    bool walkChildren(Clip* r, uint32_t walk);
 
-    Link ___link = Link::Stable;
-    // Counts attach and detach calls, and parent changes, so that an
-    // operation whose handlers moved the node meanwhile stops there.
-    uint32_t ___attach_seq = 0;
-    uint32_t ___link_seq = 0;
-    // Counts children appended, so a walk notices new ones.
-    uint32_t ___child_adds = 0;
-    // A `set_root` call is running on this node, towards `___pending`.
-    bool ___busy = false;
-    Clip* ___pending = nullptr;
+    // The attachment (see ClipTree.cpp for the rule): the state, the target
+    // of the newest walk, the walks begun and the one running innermost
+    // (0 for none), the parent changes and the children appended, so that
+    // an operation whose handlers moved things meanwhile stops there.
+    Attach attach_ = Attach::Out;
+    Clip* target_ = nullptr;
+    uint32_t walks_ = 0;
+    uint32_t activeWalk_ = 0;
+    uint32_t moves_ = 0;
+    uint32_t adds_ = 0;
 };
 
 // ---- Templates ---------------------------------------------------------

@@ -56,8 +56,16 @@ void Clip::setFramesCallback(const std::vector<int>& list, const std::function<v
 
 // ---- Timeline: frame applications ----------------------------------------
 
-void Clip::frameShown(uint32_t ticket, const Ref<ClipFrame>& frame) {
-    if (isLatestFrameApplication(ticket)) ___prev_frame = frame;
+uint32_t Clip::beginFrameApplication(const Ref<ClipFrame>& frame) {
+    ___prev_frame = frame;
+    std::erase_if(heldBack_, [&](const Ref<FrameItemClip>& i) { return !frame->holds(i.get()); });
+    return ++___frame_applies;
+}
+
+bool Clip::isItemHeldBack(const FrameItemClip* item) const {
+    for (const auto& i : heldBack_)
+        if (i.get() == item) return true;
+    return false;
 }
 
 void Clip::set_frame_item(const Ref<FrameItemClip>& item) {
@@ -75,10 +83,9 @@ int Clip::set_currentFrame(int frame) {
     const int f = frame < 0 ? 0 : frame > last ? last : frame;
     currentFrame = f;
     if (frames && f < static_cast<int>(frames->size())) {
-        // The frame records itself as shown once its children are in place
-        // (before its callback), so a callback that jumps elsewhere leaves
-        // its own frame recorded, and one that shows this frame again does
-        // nothing.
+        // The frame records itself as shown as its application begins, so
+        // a handler or callback that shows it again does nothing, and one
+        // that jumps elsewhere leaves that other frame shown and recorded.
         Ref<ClipFrame> fr = (*frames)[f];
         if (fr && fr != ___prev_frame) {
             Ref<Clip> self(this);

@@ -57,9 +57,9 @@ void Clip::addChild(const Ref<Clip>& node) {
     }
 
     children.push_back(child);
-    ++___child_adds;
+    ++adds_;
     child->parent = this;
-    const uint32_t link = ++child->___link_seq;
+    const uint32_t link = ++child->moves_;
     const bool wasAttached = root && child->root == root;
 
     if (!abstractClass) {
@@ -69,10 +69,10 @@ void Clip::addChild(const Ref<Clip>& node) {
     }
 
     ___fire(Event::ADDED);
-    if (child->___link_seq != link) return;  // a handler moved it on
+    if (child->moves_ != link) return;  // a handler moved it on
 
-    child->set_root(root);
-    if (child->___link_seq != link) return;
+    child->set_root(rootForChildren());
+    if (child->moves_ != link) return;
     if (wasAttached) child->calcGlobalVisible();
 
     child->___params_recalc = 0;
@@ -97,15 +97,20 @@ void Clip::removeChildAt(int index) {
     child->recalc_transform(UPDATE_ALL, UPDATE_RECT);
 
     children.erase(children.begin() + index);
-    const uint32_t link = ++child->___link_seq;
-    // The item that made it forgets it (the node keeps its item).
-    if (child->___frame_item && child->___frame_item->clip == child) child->___frame_item->clip = nullptr;
+    const uint32_t link = ++child->moves_;
+    // The item that made it forgets it (the node keeps its item). A frame
+    // application lets go of the item before it removes the node; any other
+    // removal holds the item back (see isItemHeldBack).
+    if (child->___frame_item && child->___frame_item->clip == child) {
+        child->___frame_item->clip = nullptr;
+        if (frames && !isItemHeldBack(child->___frame_item.get())) heldBack_.push_back(child->___frame_item);
+    }
 
     ___fire(Event::REMOVED);
-    if (child->___link_seq != link) return;  // added somewhere again by a handler
+    if (child->moves_ != link) return;  // added somewhere again by a handler
 
     child->set_root(nullptr);
-    if (child->___link_seq != link) return;
+    if (child->moves_ != link) return;
     child->parent = nullptr;
 }
 
@@ -178,96 +183,125 @@ void Clip::___updateNativeChilds() {
 }
 
 // ---- Attachment ----------------------------------------------------------
+//
+// The rule. Every change of a child list walks the node it moved at once
+// (addChild, removeChildAt): a walk takes a node and its subtree to a
+// target, the root or none, children first, so each node is announced
+// after all of its descendants. A walk records its target on the node
+// (`target_`); a child is walked when its recorded target differs from the
+// walk's. A node's state moves Out -> Joining -> In -> Leaving -> Out, and
+// only two steps announce: Joining -> In fires "added_TO_ROOT", In ->
+// Leaving fires "removed_from_root", so the two alternate on every node
+// whatever the handlers do. A handler may start walks on any node: the
+// newest walk on a node finishes it and an older one stops there, and a
+// walk also takes in the children added while it ran. So once the
+// outermost operation returns, a node is attached exactly when its chain
+// of parents reaches the root.
+
+namespace {
+
+// Marks the walk running on a node for its duration, and gives back the
+// one it interrupted at the end.
+class ActiveWalk {
+public:
+    ActiveWalk(uint32_t& slot, uint32_t walk) : slot_(slot), prev_(slot) { slot_ = walk; }
+    ~ActiveWalk() { slot_ = prev_; }
+    ActiveWalk(const ActiveWalk&) = delete;
+    ActiveWalk& operator=(const ActiveWalk&) = delete;
+
+private:
+    uint32_t& slot_;
+    uint32_t prev_;
+};
+
+}  // namespace
+
+Clip* Clip::rootForChildren() const {
+    // A node whose detach is announced hands no root on; one still walking
+    // its children out hands its root to a newcomer, and its walk then
+    // takes the newcomer out again.
+    return attach_ == Attach::Joining || attach_ == Attach::In ? root : nullptr;
+}
 
 void Clip::set_root(Clip* r) {
-    // A node already leaving the root (its own detach handler, or a walk
-    // started below it) does not leave twice.
-    if (!r && ___link == Link::Leaving) return;
+    // A walk towards the same target is under way on this node (its own
+    // announcement included): that walk finishes the job.
+    if (r == target_ && activeWalk_ == walks_ && activeWalk_ != 0) return;
     Ref<Clip> self(this);
-    const uint32_t seq = ++___attach_seq;
-    // While this call runs, a walk from above that wants this node at
-    // another root does not skip it, even when `root` already reads so.
-    struct Pending {
-        Clip& n;
-        bool busy;
-        Clip* target;
-        Pending(Clip& n, Clip* r) : n(n), busy(n.___busy), target(n.___pending) {
-            n.___busy = true;
-            n.___pending = r;
-        }
-        ~Pending() {
-            n.___busy = busy;
-            n.___pending = target;
-        }
-    } pending(*this, r);
+    const uint32_t walk = ++walks_;
+    ActiveWalk active(activeWalk_, walk);
+    target_ = r;
 
-    Clip* o = root;
-    const bool wasJoining = ___link == Link::Joining;
-    // A join or leave under way is taken over by this call.
-    if (r && ___link != Link::Stable) o = nullptr;
-    ___link = Link::Stable;
     if (r) {
+        // A node inside its own detach announcement has announced it: it
+        // joins as a new one.
+        if (attach_ == Attach::Leaving) attach_ = Attach::Out;
+        if (attach_ == Attach::Out) attach_ = Attach::Joining;
         root = r;
-        if (o != r) ___link = Link::Joining;
+        if (!walkChildren(r, walk)) return;
+        if (attach_ != Attach::Joining) return;  // announced already
+        attach_ = Attach::In;
+        if (play_state != STATE_STOP) ___joinAnimation();
+        calcGlobalVisible();
+        if (walks_ != walk) return;
+        ___fire(Event::ADDED_TO_ROOT);
+        return;
     }
 
-    // The children, from a copy: a child that has left meanwhile is
-    // skipped, and those added meanwhile are walked after the others.
-    auto wanted = [this, r](const Clip& c) {
-        if (c.parent != this) return false;
-        return c.root != r || (c.___busy && c.___pending != r);
-    };
+    if (!walkChildren(nullptr, walk)) return;
+    switch (attach_) {
+    case Attach::Out:
+    case Attach::Leaving:
+        return;
+    case Attach::Joining:
+        // Leaving before its attach was announced: nothing to announce now
+        // either.
+        attach_ = Attach::Out;
+        root = nullptr;
+        calcGlobalVisible();
+        return;
+    case Attach::In:
+        attach_ = Attach::Leaving;
+        if (play_state != STATE_STOP) ___leaveAnimation();
+        if (globalVisible) add_render_update();
+        calcGlobalVisible();
+        ___fire(Event::REMOVED_FROM_ROOT);
+        if (walks_ != walk) return;  // attached again by a handler
+        attach_ = Attach::Out;
+        root = nullptr;
+        return;
+    }
+}
+
+bool Clip::walkChildren(Clip* r, uint32_t walk) {
+    // From a copy: a child that has left meanwhile is skipped, and those
+    // added meanwhile are walked after the others.
+    auto wanted = [this, r](const Clip& c) { return c.parent == this && c.target_ != r; };
     std::vector<Ref<Clip>> list = children;
-    uint32_t adds = ___child_adds;
+    uint32_t adds = adds_;
     for (const auto& c : list) {
         if (!wanted(*c)) continue;
         c->set_root(r);
-        if (___attach_seq != seq) return;  // a handler moved this node meanwhile
+        if (walks_ != walk) return false;  // a newer walk on this node took over
     }
-    while (adds != ___child_adds) {
-        adds = ___child_adds;
+    while (adds != adds_) {
+        adds = adds_;
         std::unordered_set<const Clip*> seen;
         for (const auto& c : list) seen.insert(c.get());
         list = children;
         for (const auto& c : list) {
             if (seen.count(c.get()) || !wanted(*c)) continue;
             c->set_root(r);
-            if (___attach_seq != seq) return;
+            if (walks_ != walk) return false;
         }
     }
-
-    if (o == r) return;
-
-    if (!r) {
-        if (wasJoining) {
-            // Leaving before its own attach was announced: nothing to
-            // announce now either.
-            root = nullptr;
-            calcGlobalVisible();
-            return;
-        }
-        ___link = Link::Leaving;
-        if (play_state != STATE_STOP) ___leaveAnimation();
-        if (globalVisible) add_render_update();
-        calcGlobalVisible();
-        ___fire(Event::REMOVED_FROM_ROOT);
-        if (___attach_seq != seq) return;  // joined again from a handler
-        ___link = Link::Stable;
-        root = nullptr;
-        return;
-    }
-
-    ___link = Link::Stable;
-    if (play_state != STATE_STOP) ___joinAnimation();
-    calcGlobalVisible();
-    if (___attach_seq != seq) return;
-    ___fire(Event::ADDED_TO_ROOT);
+    return true;
 }
 
 void Clip::calcGlobalVisible() {
     // A node on its way out reads as not visible, also inside its own
     // detach handler, like the descendants that left before it.
-    if (!root || ___link == Link::Leaving)
+    if (!root || attach_ == Attach::Leaving)
         globalVisible = false;
     else if (parent)
         globalVisible = visible && parent->globalVisible;

@@ -28,6 +28,7 @@ void expectConsistent(Clip& top, const std::string& what) {
 struct Scene {
     Ref<Clip> root = makeRoot();
     Ref<Clip> n = named("n"), a = named("a"), a1 = named("a1"), b = named("b"), b1 = named("b1");
+    Ref<Clip> keep;  // a node a case makes and needs later
     EventLog log;
 
     Scene() {
@@ -254,4 +255,109 @@ TEST_F(ClipReentrancy, RemovingChildrenDuringADispatchUpTheTreeDoesNotCrash) {
                                   core::events::EventDispatcher::INVOKE_TYPE_UP);
     EXPECT_EQ(root->get_numChildren(), 0);
     EXPECT_FALSE(reached.empty());
+}
+
+// Handlers that used to leave a node attached off the tree, attached but
+// never announced, or announced as leaving twice.
+TEST_F(ClipReentrancy, AttachAndDetachStayPairedWhenHandlersMoveNodes) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        std::function<void(Scene&)> run;
+        const char* events;
+    } cases[] = {
+        {"a child added in the parent's own detach handler stays detached",
+         [](Scene& s) {
+             s.root->addChild(s.n);
+             s.once(*s.n, Event::REMOVED_FROM_ROOT, [&s] {
+                 auto c = named("c");
+                 s.log.watch(*c, {Event::ADDED_TO_ROOT, Event::REMOVED_FROM_ROOT});
+                 s.n->addChild(c);
+             });
+         },
+         [](Scene& s) { s.root->removeChild(s.n); },
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root"},
+        {"a node moved to the root by a grandchild during its own attach is announced there",
+         [](Scene& s) {
+             auto q = named("q");
+             s.root->addChild(q);
+             s.keep = q;
+             s.once(*s.a1, Event::ADDED_TO_ROOT, [&s] { s.root->addChild(s.n); });
+         },
+         [](Scene& s) { s.keep->addChild(s.n); },
+         "a1:added_TO_ROOT a1:removed_from_root a1:added_TO_ROOT a:added_TO_ROOT b1:added_TO_ROOT "
+         "b:added_TO_ROOT n:added_TO_ROOT"},
+        {"a node moved by a child in its own attach handler is announced once there",
+         [](Scene& s) {
+             auto q = named("q");
+             s.root->addChild(q);
+             s.keep = q;
+             s.once(*s.a, Event::ADDED_TO_ROOT, [&s] { s.root->addChild(s.n); });
+         },
+         [](Scene& s) { s.keep->addChild(s.n); },
+         "a1:added_TO_ROOT a:added_TO_ROOT a1:removed_from_root a:removed_from_root a1:added_TO_ROOT "
+         "a:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT n:added_TO_ROOT"},
+        {"a node taken out during its attach and put elsewhere by the detach handler it caused",
+         [](Scene& s) {
+             auto q = named("q");
+             s.root->addChild(q);
+             s.keep = q;
+             s.once(*s.a1, Event::ADDED_TO_ROOT, [&s] { s.n->remove(); });
+             s.once(*s.a1, Event::REMOVED_FROM_ROOT, [&s] { s.root->addChild(s.n); });
+         },
+         [](Scene& s) { s.keep->addChild(s.n); },
+         "a1:added_TO_ROOT a1:removed_from_root a1:added_TO_ROOT a:added_TO_ROOT b1:added_TO_ROOT "
+         "b:added_TO_ROOT n:added_TO_ROOT"},
+        {"a joining node whose parent leaves is moved off the tree: announced neither way",
+         [](Scene& s) {
+             auto p = named("p");
+             s.root->addChild(p);
+             s.keep = p;
+             s.once(*s.a1, Event::ADDED_TO_ROOT, [&s] { s.keep->remove(); });
+             s.once(*s.a1, Event::REMOVED_FROM_ROOT, [&s] { named("off")->addChild(s.n); });
+         },
+         [](Scene& s) { s.keep->addChild(s.n); },
+         "a1:added_TO_ROOT a1:removed_from_root"},
+        {"a node removed again by its child's detach handler after it was put back",
+         [](Scene& s) {
+             s.root->addChild(s.n);
+             s.once(*s.a, Event::REMOVED_FROM_ROOT, [&s] {
+                 s.root->addChild(s.n);
+                 s.n->remove();
+             });
+         },
+         [](Scene& s) { s.root->removeChild(s.n); },
+         "a1:removed_from_root a:removed_from_root a1:added_TO_ROOT a:added_TO_ROOT "
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root"},
+        {"a leaving node put back and removed again in its own detach handler",
+         [](Scene& s) {
+             s.root->addChild(s.n);
+             s.once(*s.n, Event::REMOVED_FROM_ROOT, [&s] {
+                 s.root->addChild(s.n);
+                 s.root->removeChild(s.n);
+             });
+         },
+         [](Scene& s) { s.root->removeChild(s.n); },
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root a1:added_TO_ROOT a:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT "
+         "n:added_TO_ROOT a1:removed_from_root a:removed_from_root b1:removed_from_root "
+         "b:removed_from_root n:removed_from_root"},
+    };
+    for (const auto& c : cases) {
+        Scene s;
+        c.arrange(s);
+        s.log.reset();
+        c.run(s);
+        EXPECT_EQ(s.log.text(), c.events) << c.what;
+        expectConsistent(*s.root, c.what);
+        expectConsistent(*s.n, c.what);
+        // Attached exactly when on the root's tree, ticking exactly then.
+        std::function<void(Clip&, bool)> onTree = [&](Clip& node, bool attached) {
+            EXPECT_EQ(node.get_root() != nullptr, attached) << c.what << ": " << nameOf(&node);
+            for (const auto& k : node.get_children()) onTree(*k, attached);
+        };
+        onTree(*s.n, s.n->get_parent() != nullptr);
+    }
 }

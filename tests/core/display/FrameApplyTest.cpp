@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 
 #include "TimelineTestSupport.h"
 #include "core/display/RecordingDisplayObject.h"
@@ -362,4 +363,123 @@ TEST_F(FrameApply, ATimelineTreeIsFreedWholeOnceNobodyHoldsIt) {
         root->removeChild(n);
     }
     EXPECT_EQ(live, 0);
+}
+
+// ---- A jump to another frame from inside a frame application -------------
+
+namespace {
+
+// The node shows exactly frame `f`: recorded as shown, and its children are
+// the nodes of that frame's items in the frame's order, each attached when
+// the node is; the back end follows.
+void expectShows(Clip& n, int f, const std::string& what) {
+    ASSERT_EQ(n.get_currentFrame(), f) << what;
+    const auto& frame = (*n.get_frames())[f];
+    EXPECT_EQ(n.get_prev_frame(), frame) << what;
+    std::vector<Clip*> want, got;
+    for (const auto& i : frame->items) want.push_back(i->clip.get());
+    for (const auto& c : n.get_children()) {
+        got.push_back(c.get());
+        EXPECT_EQ(c->get_root(), n.get_root()) << what << ": " << nameOf(c.get());
+    }
+    EXPECT_EQ(got, want) << what << ": children " << childNames(n);
+    expectMirrored(n, what);
+}
+
+}  // namespace
+
+TEST_F(FrameApply, AJumpFromInsideAnApplicationLeavesExactlyTheJumpedToFramesItems) {
+    // Frame 0: x and y; frame 1: w; frame 2: z; frame 3: the hooked node
+    // and v, with v added after it. Each case shows frame `from`, then
+    // `to`, and its handler jumps (once) to `jump` from inside that.
+    enum Where { OnRemoved, OnAttach };
+    struct Case {
+        const char* what;
+        int from, to;
+        Where where;
+        int jump;
+        const char* children;
+    } cases[] = {
+        {"a removal handler jumps to a third frame", 0, 1, OnRemoved, 2, "z"},
+        {"a removal handler jumps back to the frame being left", 0, 1, OnRemoved, 0, "x y"},
+        {"a removal handler shows the frame being shown", 0, 1, OnRemoved, 1, "w"},
+        {"an attach handler of a new node jumps", 0, 3, OnAttach, 2, "z"},
+        {"an attach handler of a new node jumps back", 0, 3, OnAttach, 0, "x y"},
+    };
+    for (const auto& c : cases) {
+        Attached a;
+        Clip* n = a.n.get();
+        n->addInFrames(0, 0, item("x"));
+        n->addInFrames(0, 0, item("y"));
+        n->addInFrames(1, 1, item("w"));
+        n->addInFrames(2, 2, item("z"));
+        n->addInFrames(3, 3, hookedItem(3, at(0, 0)));
+        auto v = item("v");
+        v->addPosition(3, at(0, 1));
+        n->addInFrames(3, 3, v);
+        std::vector<int> callbacks;
+        for (int f = 0; f < 4; ++f) n->setFrameCallback(f, [&callbacks, f] { callbacks.push_back(f); });
+        n->gotoAndStop(c.from);
+        callbacks.clear();
+        bool once = false;
+        auto jump = [&] {
+            if (once) return;
+            once = true;
+            n->gotoAndStop(c.jump);
+        };
+        if (c.where == OnRemoved)
+            n->get_eventDispatcher()->addEventListener(Event::REMOVED, Listener::of(nullptr, "jump", [&](Event&) { jump(); }));
+        else
+            AttachHook::hook = [&](AttachHook&) { jump(); };
+        n->gotoAndStop(c.to);
+        AttachHook::hook = nullptr;
+        n->clearEvent(Event::REMOVED);
+
+        EXPECT_EQ(childNames(*n), c.children) << c.what;
+        expectShows(*n, c.jump, c.what);
+        EXPECT_EQ(callbacks, std::vector<int>{c.jump}) << c.what << ": only the frame shown last calls back";
+        // Showing it again has nothing to repair.
+        n->gotoAndStop(c.jump);
+        EXPECT_EQ(childNames(*n), c.children) << c.what << ", shown again";
+    }
+}
+
+// Random timelines whose removal, adding and attach handlers jump to random
+// frames of the node: after every jump of the test the node shows exactly
+// the frame it reports, whatever the handlers did inside.
+TEST_F(FrameApply, RandomJumpsFromInsideApplicationsLeaveExactlyOneFrame) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<uint32_t>(k)); };
+        Attached a;
+        Clip* n = a.n.get();
+        const int frames = 3 + pick(4);
+        n->create_frames(frames - 1);
+        const int count = 3 + pick(5);
+        for (int i = 0; i < count; ++i) {
+            const int first = pick(frames), last = first + pick(frames - first);
+            auto it = pick(3) == 0 ? Ref<FrameItemClip>(hookedItem(first, at(i, pick(4))))
+                                   : item("i" + std::to_string(i));
+            if (!it->isPosition(first)) it->addPosition(first, at(i, pick(4)));
+            n->addInFrames(first, last, it);
+        }
+        int budget = 0;
+        auto maybeJump = [&] {
+            if (budget > 0 && pick(3) == 0) {
+                --budget;
+                n->gotoAndStop(pick(frames));
+            }
+        };
+        for (const auto& t : {Event::ADDED, Event::REMOVED})
+            n->get_eventDispatcher()->addEventListener(t, Listener::of(nullptr, "jump", [&](Event&) { maybeJump(); }));
+        AttachHook::hook = [&](AttachHook&) { maybeJump(); };
+        for (int step = 0; step < 20; ++step) {
+            budget = 4;
+            n->gotoAndStop(pick(frames));
+            expectShows(*n, n->get_currentFrame(), "seed " + std::to_string(seed) + " step " + std::to_string(step));
+            if (HasFailure()) break;
+        }
+        AttachHook::hook = nullptr;
+        if (HasFailure()) break;
+    }
 }

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/game/GameClasses.h"
+#include "config/AppClasses.h"
 #include "app/game/game_space/GameSpace.h"
 #include "app/game/game_space/GameSpaceAI.h"
 #include "app/game/game_space/Pieces.h"
@@ -86,7 +86,7 @@ protected:
     void SetUp() override {
         GameConfig::reset();
         GameConfig::LOBBY_INDEX = 0;
-        app::game::registerClasses();
+        config::AppClasses::registerAll();
         clock.set(100000);
         core::SoundData::___reset();
         core::SoundData::init();

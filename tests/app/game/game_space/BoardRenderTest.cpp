@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/game/GameClasses.h"
+#include "config/AppClasses.h"
 #include "app/game/game_space/GameSpace.h"
 #include "app/game/game_space/Pieces.h"
 #include "app/profile/GameConfig.h"
@@ -86,7 +86,7 @@ void buildClear(const Ref<Clip>& root) {
 class BoardRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::game::registerClasses();
+        config::AppClasses::registerAll();
         if (!window.ready()) GTEST_SKIP() << "no OpenGL renderer for the GPU back end: " << window.error();
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
-#include "app/game/GameClasses.h"
+#include "config/AppClasses.h"
 
+#include "app/common/Layer.h"
 #include "app/game/game_space/AnimationEffectH.h"
 #include "app/game/game_space/AnimationEffectHV.h"
 #include "app/game/game_space/AnimationEffectS.h"
@@ -14,13 +15,26 @@
 #include "app/game/game_space/PieceEffect.h"
 #include "app/game/game_space/Pieces.h"
 #include "app/game/game_space/PiecesSet.h"
+#include "app/common/NotTouch.h"
+#include "app/headband/ButtonFacebookConnect.h"
+#include "app/headband/ButtonStartGame.h"
+#include "app/headband/Headband.h"
+#include "app/headband/HeadbandAnimation.h"
+#include "app/headband/HeadbandLoader.h"
 
-namespace app::game {
+namespace config {
 
 using core::display::Clip;
-using namespace app::game::game_space;
 
-void registerClasses() {
+void AppClasses::registerAll() {
+    Clip::classOf<app::headband::Headband>();
+    Clip::classOf<app::headband::HeadbandLoader>();
+    Clip::classOf<app::headband::HeadbandAnimation>();
+    Clip::classOf<app::headband::ButtonStartGame>();
+    Clip::classOf<app::headband::ButtonFacebookConnect>();
+    Clip::classOf<app::common::NotTouch>();
+    Clip::classOf<app::common::Layer>();
+    using namespace app::game::game_space;
     Clip::classOf<GameSpace>();
     Clip::classOf<GameSpaceAI>();
     Clip::classOf<Pieces>();
@@ -37,4 +51,4 @@ void registerClasses() {
     Clip::classOf<EffectPointsNum>();
 }
 
-}  // namespace app::game
+}  // namespace config
