@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/common/Layer.h"
 #include "app/game/game_space/EffectPointsNum.h"
 
 namespace app::game::game_space {
@@ -22,8 +23,7 @@ void EffectPoints::constructor() {
 void EffectPoints::setValue(int32_t points) {
     if (!layer) return;
     const std::string text = std::to_string(points);
-    // A plain container, as the program's layers are.
-    Ref<Clip> row = Clip::create<Clip>();
+    Ref<Clip> row = Clip::create<app::common::Layer>();
     for (size_t i = 0; i < text.size(); ++i) {
         auto digit = Clip::create<EffectPointsNum>();
         if (text[i] >= '0' && text[i] <= '9') digit->gotoAndStop(text[i] - '0');

@@ -15,7 +15,7 @@ class EffectPoints : public core::display::common::Node {
     TOL_NODE(EffectPoints, core::display::common::Node, config::Structure::S_EffectPoints)
 
 public:
-    // One digit per decimal character at x = i x 29, in a new container
+    // One digit per decimal character at x = i x 29, in a new `Layer`
     // centred on the origin, inside "layer".
     void setValue(int32_t points);
     core::display::Clip* get_layer() const { return layer.get(); }
