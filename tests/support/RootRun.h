@@ -41,6 +41,8 @@ inline void freshStatics() {
     core::SoundData::set_enabledSound(true);
     app::profile::GameConfig::init_params();
     app::profile::GameConfig::LOBBY_INDEX = 0;
+    // These runs draw on the native display list; the GPU runs set it back.
+    core::Stage::usingGpu = false;
 }
 
 class RootRun : public ::testing::Test {
