@@ -14,6 +14,7 @@
 #include "platform/sdl/CairoDisplayList.h"
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/FileSettings.h"
 #include "platform/sdl/FileStore.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/SdlInput.h"
@@ -26,6 +27,8 @@
 void Main::main() { core::Stage::start(); }
 
 int main() {
+    // The settings file is read once, here; its values never reach the trace.
+    platform::sdl::FileSettings settings;
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
@@ -52,6 +55,7 @@ int main() {
     platform::sdl::SdlInput input(stage);
     // Each service is in force until the end of main, where the previous
     // one (none) comes back, before the services themselves go.
+    platform::Settings::Scope settings_scope(&settings);
     platform::Clock::Scope clock_scope(&clock);
     platform::RandomSource::Scope random_scope(&random);
     platform::ModuleLoader::Scope loader_scope(&loader);

@@ -513,8 +513,9 @@ void GpuRoot::surfaceError(const std::string& why) {
 }
 
 void GpuRoot::remove() {
-    // A layer torn down runs no load: its functions (which hold the
-    // program's objects) go with it.
+    // A load under way ends here: the layer steps it no more, and its
+    // functions (which hold their callers) are let go.
+    ++load_generation_;
     on_load_progress = nullptr;
     on_get_bitmap_data = nullptr;
     add_atlas_index_list.clear();

@@ -119,6 +119,10 @@ public:
     // layer's loader, which reports each step.
     static void loadTextures(const std::vector<int>& frames, double seconds,
                              const core::types::Ref<core::types::Function>& onProgress);
+    // A load still under way on the GPU layer when the layer goes away ends
+    // as on the native display list: its `onProgress` hears (1, 1). Nothing
+    // happens when no load is under way.
+    static void finishPendingLoad();
     // Has the GPU layer make the atlas from its bitmap.
     static void createAtlas(int index);
     // `createAtlas` for every atlas, on the GPU layer.
@@ -139,6 +143,9 @@ private:
     static void failed(const std::string& path, uint32_t generation, const std::string& why);
     static core::types::Ref<platform::BitmapData> makeAtlas(int index);
     static inline uint32_t ___generation = 0;
+    // The progress function of the GPU load under way, until it reports its
+    // last step.
+    static inline core::types::Ref<core::types::Function> pending_load;
 };
 
 }  // namespace core

@@ -31,19 +31,19 @@
 
 namespace support {
 
-// Every start value the program's statics take at a fresh start.
+// Every start value the program's statics take at a fresh start, but for
+// the display: the program starts on the GPU layer, these runs draw on the
+// native display list, as the headless start-up tests do.
 inline void freshStatics() {
     platform::MainQueue::instance().drain();
     core::Stage::___reset();
-    // The GPU layer is on from the start; these headless runs go to the
-    // native display list.
-    core::Stage::usingGpu = false;
     core::Boot::___reset();
     core::SoundData::___reset();
     core::SoundData::set_enabledBackground(true);
     core::SoundData::set_enabledSound(true);
     app::profile::GameConfig::init_params();
     app::profile::GameConfig::LOBBY_INDEX = 0;
+    core::Stage::usingGpu = false;
 }
 
 class RootRun : public ::testing::Test {
