@@ -126,6 +126,35 @@ TEST_F(StatisticsModuleTest, TheModuleLoadsFromItsBytesAndItsEventsReachTheServi
     }
 }
 
+// The game never waits for the service: while it sits on a request, the
+// wrapper goes on ticking and sending; then every event arrives, in order.
+TEST_F(StatisticsModuleTest, AHeldServiceHoldsNoTickAndLosesNoEvent) {
+    LoopbackRecordingServer server;
+    server.hold();
+    settings_.set(Settings::Key::AnalyticsEndpoint, server.url("/events"));
+    settings_.set(Settings::Key::AnalyticsApiKey, kKey);
+    random_.push({0.5});
+    platform::sdl::DlModuleLoader loader;
+    platform::ModuleLoader::Scope in_force(&loader);
+    std::vector<std::string> expected = {AnalyticsClient::applicationAddedBody(1073741823)};
+    {
+        auto stats = make<Statistics>();
+        ASSERT_TRUE(support::drainUntil([&] { return stats->isBound(); }));
+        ASSERT_TRUE(server.waitFor(1));  // the application-added message, held
+        for (int tick = 1; tick <= 30; ++tick) {
+            platform::MainQueue::instance().drain();
+            stats->pressedPush();
+            expected.push_back(AnalyticsClient::eventBody(1073741823, "Slide_Bakery_" + std::to_string(tick)));
+        }
+        EXPECT_EQ(server.count(), 1u);
+        EXPECT_EQ(stats->get_num_push_in_game(), 30);
+        EXPECT_EQ(store_.writeCount(), 30);
+        server.release();
+        ASSERT_TRUE(server.waitFor(expected.size()));
+    }
+    EXPECT_EQ(bodies(server), expected);
+}
+
 // Without an endpoint the bridge still binds (there is no support test):
 // counters, id and record behave as with one.
 TEST_F(StatisticsModuleTest, WithoutAnEndpointTheBridgeBindsAndSendsNothing) {
