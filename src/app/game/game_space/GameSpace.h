@@ -24,6 +24,10 @@
 // - Leaving the root (the match screen goes): the pieces and effects go with
 //   the board silently, with no removal effects, no check pass, no points,
 //   sends, events or sounds; the board drops every subscription it made.
+// - Operations re-enter one another inside one event: a removal can run
+//   clears, a check pass with its line search and refill, and level changes
+//   before the removing operation goes on. Walks over a list use the list as
+//   built and skip each piece that is no longer on the board.
 // - After `gameEnd` every operation that would change play returns at once.
 // - Sounds play only while the board is shown (it and all its ancestors
 //   visible and attached), so the bot's hidden board is silent.
@@ -126,9 +130,6 @@ public:
     void add_effect_point_collect(const PiecesList& list, Pieces* target, bool targetPicture = true);
     // A removal burst at each listed piece still on the board.
     void add_delete_effects(const PiecesList& list);
-    // The removal effect of a piece's level, then of its post effect; the
-    // piece has left its cell and still has its board.
-    void removalEffect(Pieces& piece);
 
     // ---- Combinations --------------------------------------------------
     // The swap under test as a combination of special pieces; true when one
@@ -243,6 +244,9 @@ private:
     friend class Pieces;
     friend class BaseEffect;
 
+    // The removal effect of a piece's level, then of its post effect; the
+    // piece has left its cell and still has its board.
+    void removalEffect(Pieces& piece);
     // The bounded accessor's writer: outside the grid nothing is written.
     void setCell(int x, int y, Pieces* piece);
     // The moving list: a piece that starts moving inside the stack joins it
