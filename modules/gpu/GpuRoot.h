@@ -16,7 +16,12 @@
 // It keeps the texture atlases: one per atlas index, made on first use and
 // announced then, counted by the images of the atlas on the GPU stage, and
 // made or released step by step by the load queue, one step per display
-// frame (or per `LOAD_INTERVAL` seconds).
+// frame (or per `LOAD_INTERVAL` seconds). After a device reset every atlas
+// is made again from the image store's pixels and announced once more, so
+// the store frees the copy it made for it.
+//
+// While it draws, the window's draw hook is its own; the hook in place
+// before (the native display list's) is put back when it leaves the stage.
 //
 // The operations hold the root only weakly: one called after the root has
 // gone does nothing and returns null.

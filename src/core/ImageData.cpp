@@ -59,8 +59,12 @@ int atlasCount() {
     return ImageFiles::class_list ? static_cast<int>(ImageFiles::class_list->length()) : 0;
 }
 
+int packedCount() {
+    return static_cast<int>(ImageFiles::regions.size());
+}
+
 int regionCount() {
-    return ImageFiles::params ? static_cast<int>(ImageFiles::params->length()) : 0;
+    return packedCount() + static_cast<int>(ImageData::extern_bitmap_data_list.size());
 }
 
 // Row n of a table of rows, its first values as whole numbers.
@@ -99,23 +103,36 @@ void ImageData::___reset() {
     loaded_list.clear();
     extern_image_index.clear();
     extern_events.clear();
+    extern_bitmap_data_list.clear();
+    pending_load = nullptr;
     ++___generation;
-    if (ImageFiles::params && regionCount() > ImageFiles::___pictureCount())
-        ImageFiles::params->items.resize(static_cast<size_t>(ImageFiles::___pictureCount()));
 }
 
 // ---- Regions and bitmaps -------------------------------------------------
 
+std::optional<ImageData::Region> ImageData::getRegion(int n) {
+    if (n < 0) return std::nullopt;
+    if (n < packedCount()) {
+        const config::ArtData::Region& r = ImageFiles::regions[static_cast<size_t>(n)];
+        return Region{r.atlas, r.x, r.y, r.width, r.height};
+    }
+    const size_t k = static_cast<size_t>(n - packedCount());
+    if (k >= extern_bitmap_data_list.size()) return std::nullopt;
+    const Ref<BitmapData>& picture = extern_bitmap_data_list[k];
+    return Region{atlasCount() + static_cast<int>(k), 0, 0, picture ? picture->width() : 0,
+                  picture ? picture->height() : 0};
+}
+
 Ref<ClipCache> ImageData::getImageByIndex(int n) {
-    std::array<Value, 5> row;
-    if (n < 0 || !readRow(ImageFiles::params, n, row)) {
+    const auto region = getRegion(n);
+    if (!region) {
         TRACE("no region for image ", n);
         return nullptr;
     }
     if (static_cast<int>(images.size()) <= n) images.resize(static_cast<size_t>(regionCount()));
     if (images[n]) return images[n];
 
-    const int b = row[0].toInt(), x = row[1].toInt(), y = row[2].toInt(), w = row[3].toInt(), h = row[4].toInt();
+    const int b = region->bitmap, x = region->x, y = region->y, w = region->width, h = region->height;
     Ref<ClipCache> record;
     if (Stage::usingGpu) {
         record = make<ClipCache>(nullptr, b, x, y, w, h);
@@ -143,8 +160,10 @@ Ref<BitmapData> ImageData::getBitmapData(int b) {
     if (b < atlasCount()) {
         if (static_cast<int>(bitmap_data_list.size()) <= b) bitmap_data_list.resize(atlasCount());
         if (!bitmap_data_list[b]) bitmap_data_list[b] = makeAtlas(b);
+        return bitmap_data_list[b];
     }
-    return b < static_cast<int>(bitmap_data_list.size()) ? bitmap_data_list[b] : nullptr;
+    const size_t k = static_cast<size_t>(b - atlasCount());
+    return k < extern_bitmap_data_list.size() ? extern_bitmap_data_list[k] : nullptr;
 }
 
 // The row's class made with the row's four values: a bitmap, or an embedded
@@ -182,16 +201,8 @@ bool ImageData::isExternBitmapData(int b) {
 }
 
 int ImageData::addExternBitmap(const Ref<BitmapData>& bitmap, const std::string& path) {
-    // Loaded pictures come after every atlas slot.
-    if (static_cast<int>(bitmap_data_list.size()) < atlasCount()) bitmap_data_list.resize(atlasCount());
-    if (!ImageFiles::params) ImageFiles::params = make<Array>();
     const int index = regionCount();
-    const int slot = static_cast<int>(bitmap_data_list.size());
-    const int w = bitmap ? bitmap->width() : 0, h = bitmap ? bitmap->height() : 0;
-    Ref<Array> row = make<Array>();
-    for (int v : {slot, 0, 0, w, h}) row->items.emplace_back(v);
-    ImageFiles::params->items.emplace_back(row);
-    bitmap_data_list.push_back(bitmap);
+    extern_bitmap_data_list.push_back(bitmap);
     extern_image_index[path] = index;
     return index;
 }
@@ -299,8 +310,23 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
     args.emplace_back(list);
     args.emplace_back(seconds);
     args.emplace_back(getBitmap);
-    args.emplace_back(onProgress);
+    // The load is remembered until its last step, so that a GPU layer that
+    // fails meanwhile does not leave its caller waiting for ever.
+    pending_load = onProgress;
+    Ref<Function> progress = onProgress;
+    args.emplace_back(Function::of([progress](const std::vector<Value>& a) {
+        const bool last = a.size() > 1 && a[0].toInt() >= a[1].toInt();
+        if (last && pending_load.get() == progress.get()) pending_load = nullptr;
+        if (progress) progress->call(a);
+        return Value();
+    }));
     Stage::___callGpu("loadTextures", args);
+}
+
+void ImageData::finishPendingLoad() {
+    Ref<Function> progress = pending_load;
+    pending_load = nullptr;
+    if (progress) progress->call({Value(1), Value(1)});
 }
 
 void ImageData::createAtlas(int index) {
@@ -315,7 +341,7 @@ void ImageData::loadAllTextures() {
 void ImageData::on_dispose_atlas(const Value& data) {
     if (!Stage::usingGpu) return;
     const int b = Numbers::parseInt(data.toText());
-    if (b < 0 || isExternBitmapData(b) || b >= static_cast<int>(bitmap_data_list.size())) return;
+    if (b < 0 || isExternBitmapData(b) || b >= static_cast<int>(bitmap_data_list.size())) return;  // atlases only
     if (Ref<BitmapData> bitmap = bitmap_data_list[b]) {
         bitmap->dispose();
         bitmap_data_list[b] = nullptr;

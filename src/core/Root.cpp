@@ -1,5 +1,6 @@
 #include "core/Root.h"
 
+#include "config/AppClasses.h"
 #include "config/Structure.h"
 #include "core/Stage.h"
 #include "core/gpu/classes/GpuDisplayObject.h"
@@ -27,6 +28,7 @@ void Root::construct() {
     attachDisplay();
     Stage::root = this;
     set_name("root");
+    config::AppClasses::registerAll();
     config::Structure::S_Model(this);
     config::BaseRoot::construct();
     set_root(this);

@@ -1,7 +1,8 @@
 // The root timeline moves the screens as the game relies on: which frames
 // create and remove the intro, the lobby, the match, the dialog layers and
 // the input blockers, where they stand, and how the match dialog layer fades.
-// The screens are the generated stand-ins, each running its own builder.
+// The screens are the program's classes where it has them and the generated
+// stand-ins elsewhere, each running its own builder.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/common/Layer.h"
+#include "app/headband/ButtonFacebookConnect.h"
+#include "app/headband/Headband.h"
+#include "app/headband/HeadbandLoader.h"
+#include "config/AppClasses.h"
 #include "config/StandIns.h"
 #include "config/Structure.h"
 #include "core/display/Clip.h"
@@ -32,6 +38,7 @@ class TestRoot : public Clip {
 };
 
 Ref<Clip> makeRoot() {
+    config::AppClasses::registerAll();
     Ref<Clip> root = Clip::create<TestRoot>();
     root->set_root(root.get());
     return root;
@@ -243,13 +250,13 @@ TEST(Builders, GuardEmptyBuilderAndABorrowedBuilder) {
     EXPECT_EQ(contents(*root), expected(20));
 
     // An empty builder leaves the node without frames.
-    auto layer = Clip::create<config::stand_in::Layer>();
+    auto layer = Clip::create<app::common::Layer>();
     EXPECT_FALSE(layer->get_frames());
     EXPECT_EQ(layer->get_totalFrames(), 0);
 
     // The intro's loader runs the opponent's bar instead of its own builder:
     // one picture per frame, 224 + k on frame k.
-    auto loader = Clip::create<config::stand_in::HeadbandLoader>();
+    auto loader = Clip::create<app::headband::HeadbandLoader>();
     ASSERT_EQ(loader->get_totalFrames(), 25);
     for (int k = 0; k < 25; ++k) {
         loader->gotoAndStop(k);
@@ -260,7 +267,8 @@ TEST(Builders, GuardEmptyBuilderAndABorrowedBuilder) {
 }
 
 TEST(Builders, IntroSwapsTheLoaderForItsButtonsAndKeepsTheSplash) {
-    auto intro = Clip::create<config::stand_in::Headband>();
+    config::AppClasses::registerAll();
+    auto intro = Clip::create<app::headband::Headband>();
     ASSERT_EQ(intro->get_children().size(), 2u);
     Ref<Clip> splash = intro->get_children()[0];
     EXPECT_EQ(ref_cast<FrameItemSprite>(splash->get_frame_item())->index, 0);
@@ -274,7 +282,7 @@ TEST(Builders, IntroSwapsTheLoaderForItsButtonsAndKeepsTheSplash) {
     EXPECT_EQ(intro->get_children().back(), intro->getChildByName("button_connect"));
 
     // The connect button has no disabled face: asking for frame 4 shows 3.
-    auto connect = Clip::create<config::stand_in::ButtonFacebookConnect>();
+    auto connect = Clip::create<app::headband::ButtonFacebookConnect>();
     connect->gotoAndStop(4);
     EXPECT_EQ(connect->get_currentFrame(), 3);
     EXPECT_EQ(ref_cast<FrameItemSprite>(connect->get_children().at(0)->get_frame_item())->index, 6);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "config/ArtData.h"
-#include "config/ImageFiles.h"
 #include "core/ImageData.h"
 #include "core/events/EventData.h"
 #include "core/types/Function.h"
@@ -95,8 +94,9 @@ TEST_P(PictureDownload, IsRefusedAndTheGameTicksOn) {
     EXPECT_EQ(runUntilSettled(url), ImageData::Download::Failed);
     EXPECT_EQ(called, 0);
     EXPECT_TRUE(ImageData::extern_image_index.empty());
-    // No region row was added: image indices past the packed art stay empty.
-    EXPECT_EQ(config::ImageFiles::params->length(), size_t(config::ArtData::regionCount()));
+    // No picture was kept: image indices past the packed art stay empty.
+    EXPECT_TRUE(ImageData::extern_bitmap_data_list.empty());
+    EXPECT_FALSE(ImageData::getRegion(config::ArtData::regionCount()));
     // One trace of the failure, and none names the address.
     EXPECT_EQ(trace.count("picture download failed"), 1u);
     EXPECT_EQ(trace.count("127.0.0.1"), 0u);

@@ -55,7 +55,7 @@ TEST_F(StartupTest, TheRootIsBuiltInOrder) {
     EXPECT_EQ(BaseRoot::FRAME_GAME, 41);
     // It became its own root last, so it asked for the intro: forward play.
     EXPECT_EQ(Stage::root->get_root(), Stage::root.get());
-    EXPECT_EQ(Stage::root->prev_frame_index, 1);
+    EXPECT_EQ(Stage::root->get_prev_frame_index(), 1);
     EXPECT_EQ(Stage::root->get_play_state(), BaseRoot::STATE_PLAY);
     // The first resize was applied.
     EXPECT_EQ(Stage::root_scale.x, 1);
@@ -79,7 +79,7 @@ TEST_F(StartupTest, ScreensSlideAndARepeatedRequestRebuildsInPlace) {
     EXPECT_EQ(root->get_play_state(), BaseRoot::STATE_PLAY_BACK);
     for (int i = 0; i < 21; ++i) stage.frame();
     EXPECT_EQ(root->get_currentFrame(), 20);
-    EXPECT_TRUE(root->first_play);
+    EXPECT_TRUE(root->get_first_play());
     // The same screen again: rebuilt at once, per-tick listeners dropped.
     int stops = 0;
     root->get_eventDispatcher()->addEventListener(
@@ -87,7 +87,8 @@ TEST_F(StartupTest, ScreensSlideAndARepeatedRequestRebuildsInPlace) {
     root->setFrame(BaseRoot::FRAME_LOBBY);
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(root->get_currentFrame(), 20);
-    EXPECT_EQ(core::events::Event::event_dispatcher()->getCount(core::events::Event::UPDATE), 0);
+    // Only the root's own one stays: the coin shop's restore poll.
+    EXPECT_EQ(core::events::Event::event_dispatcher()->getCount(core::events::Event::UPDATE), 1);
 }
 
 struct ResizeCase {
@@ -238,6 +239,23 @@ protected:
     std::vector<std::string> calls;
     std::vector<std::string> traces;
 };
+
+// The GPU layer is on from the start: a program that says nothing about it
+// loads the GPU module and starts on it.
+TEST_F(GpuStartTest, TheGpuLayerIsOnFromTheStart) {
+    Stage::___reset();
+    EXPECT_TRUE(Stage::usingGpu);
+    Stage::___gpu_module_bytes = bytes_;
+    boot();
+    clock.set(0);
+    stage.frame();
+    // The GPU module once; the root's services load their own modules.
+    size_t gpuLoads = 0;
+    for (const auto& r : loader.requests()) gpuLoads += r.data == bytes_ ? 1 : 0;
+    EXPECT_EQ(gpuLoads, 1u);
+    ASSERT_TRUE(Stage::root);
+    EXPECT_TRUE(Stage::usingGpu);
+}
 
 TEST_F(GpuStartTest, StartsOnTheGpuLayerWhenItComesUp) {
     attach = Attach::Waits;

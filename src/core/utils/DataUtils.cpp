@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "config/Options.h"
 #include "core/utils/Trace.h"
 #include "platform/Store.h"
 
@@ -10,8 +11,8 @@ namespace core::utils {
 
 namespace {
 
-// The program's one store (the options' shared store name).
-const std::string kStoreName = "tol_vane";
+// The program's one store: the options' shared store name.
+const std::string& storeName() { return config::Options::DIR_SHARED; }
 
 platform::Store* store() {
     platform::Store* s = platform::Store::current();
@@ -39,7 +40,7 @@ std::optional<Remembered>& remembered() {
 
 void DataUtils::set(const std::string& key, const std::string& text) {
     remembered().reset();
-    if (auto* s = store()) s->write(kStoreName, key, text);
+    if (auto* s = store()) s->write(storeName(), key, text);
 }
 
 std::string DataUtils::get(const std::string& key, const std::string& fallback) {
@@ -47,7 +48,7 @@ std::string DataUtils::get(const std::string& key, const std::string& fallback) 
     remembered().reset();
     auto* s = store();
     if (!s) return fallback;
-    auto text = r && r->key == key ? std::move(r->text) : s->read(kStoreName, key);
+    auto text = r && r->key == key ? std::move(r->text) : s->read(storeName(), key);
     return text ? *text : fallback;
 }
 
@@ -55,7 +56,7 @@ bool DataUtils::is(const std::string& key) {
     remembered().reset();
     auto* s = store();
     if (!s) return false;
-    auto text = s->read(kStoreName, key);
+    auto text = s->read(storeName(), key);
     const bool found = text.has_value();
     remembered() = Remembered{key, std::move(text)};
     return found;

@@ -325,6 +325,34 @@ TEST_F(CrossBackendSprites, EraseShowsTheBackdrop) {
     expectBoth(p, x, y, over(back.native.at(x, y), WHITE, 0.5), 3);
 }
 
+// Stretched pictures, up, down and unevenly, unturned and turned, are
+// resampled alike (bilinearly) on both back ends: no interior pixel apart
+// by more than 3 levels on any channel.
+TEST_F(CrossBackendSprites, StretchedPicturesResampleAlike) {
+    const Region o = opaque, t = faint;
+    const struct {
+        double sx, sy, turn;
+    } stretches[] = {{3.3, 2.7, 0}, {0.45, 0.6, 0}, {1.7, 0.8, 0}, {2.2, 1.4, 90}, {0.7, 1.9, 180}};
+    const auto p = draw("stretched", [&](SceneKit& k) {
+        for (size_t n = 0; n < std::size(stretches); ++n) {
+            const auto& st = stretches[n];
+            for (int m = 0; m < 2; ++m) {
+                auto s = k.sprite(k.root, m ? t.index : o.index, 5 + 100 * m + (st.turn ? 60 : 0),
+                                  5 + 38 * double(n) + (st.turn == 180 ? 30 : 0));
+                s->set_scaleX(st.sx);
+                s->set_scaleY(st.sy);
+                s->set_rotation(st.turn);
+            }
+        }
+    });
+    // The turned ones' outer edge pixels: the native list pads a region with
+    // its own edge, the GPU layer samples the atlas around it.
+    expectAgree(p, 4 * (o.width + o.height + t.width + t.height));
+    const Difference exact = compare(p.native, p.gpu, 0), one = compare(p.native, p.gpu, 1);
+    std::printf("[ figures  ] stretched: %d interior pixels differ at all, %d by more than 1 level\n",
+                exact.interior, one.interior);
+}
+
 // A device reset makes every atlas again from the image store's pixels and
 // announces each once more, so the store frees the copies it made; the
 // picture stays the same.
@@ -400,9 +428,8 @@ TEST_F(CrossBackend, RedAndWhiteText) {
     EXPECT_EQ(widths[0], widths[1]);
     EXPECT_EQ(heights[0], heights[1]);
     EXPECT_GT(widths[0], 60);
-    // The stretched backdrop is smoothed differently by the two back ends
-    // (its detail makes edges everywhere); the glyphs themselves agree.
-    expectAgree(p, 1500);
+    // The stretched backdrop and the glyphs agree.
+    expectAgree(p, 0);
     const auto reddish = [](uint32_t c) {
         return chan(16, c) > 200 && chan(8, c) < 60 && chan(0, c) < 60;
     };
@@ -498,8 +525,7 @@ TEST_F(CrossBackendWidgets, NineSliceGridUnderSeveralScales) {
             panel->set_scaleX(g.sx);
             panel->set_scaleY(g.sy);
         });
-        // Stretched middles are smoothed a little differently at their edges.
-        expectAgree(p, 16 * (w + h));
+        expectAgree(p, 0);
         const int gw = int(3 * w * g.sx + 0.5), gh = int(3 * h * g.sy + 0.5);
         // Top-left and bottom-right corners: the picture at its own size.
         expectBoth(p, 4 + 1, 4 + 1, o.overWhite(1, 1), 3);

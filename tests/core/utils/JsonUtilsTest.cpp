@@ -1,3 +1,4 @@
+#include "core/types/Point.h"
 #include "core/utils/JsonUtils.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,11 @@ TEST(JsonUtilsWriter, WritesEveryScalarAsQuotedText) {
     for (const auto& c : cases) EXPECT_EQ(encode(c.record), c.text) << c.name;
     EXPECT_EQ(encode(nullptr), "");
     EXPECT_EQ(JsonUtils::jsonEncoding(Object::of({"k%26", "50%150"}), false), R"({"k.":"50%"})");
+    // Any other object as its text form.
+    EXPECT_EQ(encode(Object::of({"p", make<core::types::Point>(1.5, -2)})),
+              "{\"p\":\"" + escape("{ x= 1.5, y= -2 }") + "\"}");
+    EXPECT_EQ(JsonUtils::jsonEncoding(Object::of({"p", make<core::types::Point>(1.5, -2)}), false),
+              R"({"p":"{ x= 1.5, y= -2 }"})");
 }
 
 // Every character the escape step changes, and what it is stored as.

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "core/utils/JsonUtils.h"
 #include "platform/sdl/FileStore.h"
@@ -26,21 +27,32 @@ inline void checkStoreFile(const uint8_t* data, size_t size) {
     const auto text = FileStore::unpack(bytes);
     if (text && FileStore::pack(*text) != bytes) std::abort();
 
-    // One folder for the whole run, as the data home for this call only.
-    static const std::filesystem::path home = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "tol_store_fuzz_XXXXXX").string();
-        if (!::mkdtemp(t.data())) std::abort();
-        std::filesystem::create_directories(std::filesystem::path(t) / "tol_vane");
-        return std::filesystem::path(t);
-    }();
+    // One folder for the whole run (in memory where the machine has it),
+    // with a sound last good copy; it is the data home for this call only,
+    // and goes when the run ends.
+    struct Home {
+        Home() {
+            const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                                   ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path();
+            std::string t = (base / "tol_store_fuzz_XXXXXX").string();
+            if (!::mkdtemp(t.data())) std::abort();
+            path = t;
+            std::filesystem::create_directories(path / "tol_vane");
+            std::ofstream(path / "tol_vane" / "save.bak", std::ios::binary) << FileStore::pack("{\"v\":\"1\"}");
+        }
+        ~Home() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        std::filesystem::path path;
+    };
+    static const Home made;
+    const std::filesystem::path& home = made.path;
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-    {
-        std::ofstream(home / "tol_vane" / "save", std::ios::binary | std::ios::trunc) << bytes;
-        std::ofstream(home / "tol_vane" / "save.bak", std::ios::binary | std::ios::trunc)
-            << FileStore::pack("{\"v\":\"1\"}");
-    }
+    std::ofstream(home / "tol_vane" / "save", std::ios::binary | std::ios::trunc) << bytes;
     FileStore store;
     const auto read = store.read("tol_vane", "save");
     if (!read || *read != (text ? *text : std::string("{\"v\":\"1\"}"))) std::abort();
