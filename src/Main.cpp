@@ -17,6 +17,7 @@
 #include "platform/sdl/CairoDisplayList.h"
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/FileSettings.h"
 #include "platform/sdl/FileStore.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/SdlInput.h"
@@ -34,6 +35,8 @@ int main() {
     // the threshold and staying in the heap: an atlas released once it is
     // on the GPU gives its memory back.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The settings file is read once, here; its values never reach the trace.
+    platform::sdl::FileSettings settings;
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
@@ -63,6 +66,7 @@ int main() {
     platform::sdl::SdlInput input(stage);
     // Each service is in force until the end of main, where the previous
     // one (none) comes back, before the services themselves go.
+    platform::Settings::Scope settings_scope(&settings);
     platform::Clock::Scope clock_scope(&clock);
     platform::RandomSource::Scope random_scope(&random);
     platform::ModuleLoader::Scope loader_scope(&loader);

@@ -521,6 +521,13 @@ void GpuRoot::surfaceError(const std::string& why) {
 }
 
 void GpuRoot::remove() {
+    // A load under way ends here: the layer steps it no more, and its
+    // functions (which hold their callers) are let go.
+    ++load_generation_;
+    on_load_progress = nullptr;
+    on_get_bitmap_data = nullptr;
+    add_atlas_index_list.clear();
+    remove_atlas_list.clear();
     if (GpuGameRoot::game_root) {
         GpuGameRoot::game_root->removeFromParent();
         GpuGameRoot::game_root = nullptr;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/utils/Trace.h"
+#include "platform/sdl/XdgDirectory.h"
 
 namespace platform::sdl {
 
@@ -119,13 +120,7 @@ bool makeFolders(const std::string& dir) {
 
 }  // namespace
 
-std::string FileStore::dataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share";
-    return {};
-}
+std::string FileStore::dataHome() { return xdgDirectory("XDG_DATA_HOME", "/.local/share"); }
 
 std::string FileStore::pack(const std::string& text) {
     char head[64];

@@ -29,6 +29,14 @@ void BaseRoot::construct() {
         if (app_profile) app_profile->updateUserParams();
     });
     app_profile = make<app::profile::AppProfile>();
+    // Event names carry the player's coins as they stand at sending, read
+    // through the root in force (the wrapper may outlive this one). The
+    // match screen is still the content pipeline's stand-in, without the
+    // two sides' points, so no match reads as tied.
+    statistics->set_readers({.coins = [] {
+        const core::types::Ref<BaseRoot>& root = base_root;
+        return root && root->app_profile ? int32_t(root->app_profile->coins) : int32_t(0);
+    }});
     FRAME_HEADBAND = getFrameIndex("first");
     FRAME_LOBBY = getFrameIndex("lobby");
     FRAME_GAME = getFrameIndex("game");

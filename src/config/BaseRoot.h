@@ -52,8 +52,9 @@ public:
     void setFrame(int index);
     // The arrival callback of the labelled frames: acts only on the frame
     // asked for last, so a labelled frame passed on the way is passed by.
-    // Announces "event_stop" to the root's own listeners, stops, and in the
-    // lobby offers the stars dialog and, the first time, starts the theme.
+    // Announces "event_stop" to the root's own listeners, stops, and on the
+    // first lobby arrival starts the theme. (The stars dialog it is to
+    // offer in the lobby is still the content's stand-in.)
     void event_stop();
     // The theme music, restarted by itself each time a music channel ends.
     void playBackground();

@@ -148,6 +148,7 @@ void ImageData::___reset() {
     extern_image_index.clear();
     extern_events.clear();
     extern_bitmap_data_list.clear();
+    pending_load = nullptr;
     ++___generation;
 }
 
@@ -360,8 +361,23 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
     args.emplace_back(list);
     args.emplace_back(seconds);
     args.emplace_back(getBitmap);
-    args.emplace_back(onProgress);
+    // The load is remembered until its last step, so that a GPU layer that
+    // fails meanwhile does not leave its caller waiting for ever.
+    pending_load = onProgress;
+    Ref<Function> progress = onProgress;
+    args.emplace_back(Function::of([progress](const std::vector<Value>& a) {
+        const bool last = a.size() > 1 && a[0].toInt() >= a[1].toInt();
+        if (last && pending_load.get() == progress.get()) pending_load = nullptr;
+        if (progress) progress->call(a);
+        return Value();
+    }));
     Stage::___callGpu("loadTextures", args);
+}
+
+void ImageData::finishPendingLoad() {
+    Ref<Function> progress = pending_load;
+    pending_load = nullptr;
+    if (progress) progress->call({Value(1), Value(1)});
 }
 
 void ImageData::createAtlas(int index) {

@@ -128,6 +128,10 @@ public:
     // layer's loader, which reports each step.
     static void loadTextures(const std::vector<int>& frames, double seconds,
                              const core::types::Ref<core::types::Function>& onProgress);
+    // A load still under way on the GPU layer when the layer goes away ends
+    // as on the native display list: its `onProgress` hears (1, 1). Nothing
+    // happens when no load is under way.
+    static void finishPendingLoad();
     // Has the GPU layer make the atlas from its bitmap.
     static void createAtlas(int index);
     // `createAtlas` for every atlas, on the GPU layer.
@@ -150,6 +154,9 @@ private:
     static inline uint32_t ___generation = 0;
     // Atlases being unpacked ahead of their first use, by atlas index.
     static inline std::map<int, std::future<core::types::Ref<platform::BitmapData>>> prefetched;
+    // The progress function of the GPU load under way, until it reports its
+    // last step.
+    static inline core::types::Ref<core::types::Function> pending_load;
 };
 
 }  // namespace core

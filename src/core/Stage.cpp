@@ -140,6 +140,9 @@ void Stage::switchToNative() {
     keep->remirror();
     keep->attachDisplay();
     resize();
+    // A preload the GPU layer had under way ends as it does on the native
+    // display list.
+    ImageData::finishPendingLoad();
 }
 
 void Stage::init() {

@@ -162,6 +162,30 @@ TEST_F(BaseRootTest, PlayTapOnFrame19EndsOnTheMatch) {
     EXPECT_TRUE(screen("Game"));
 }
 
+// Requests at random ticks, from the lobby on: the root announces and stops
+// only on the frame asked for last, whatever lay on the way.
+TEST_F(BaseRootTest, RandomRequestsStopOnlyOnTheFrameAskedForLast) {
+    toLobbyRequested();
+    tickUntilStopped();
+    std::vector<std::pair<int, int>> arrivals;  // (frame, asked for)
+    root().get_eventDispatcher()->addEventListener(
+        "event_stop", core::events::Listener::of(nullptr, "arrivals", [this, &arrivals](core::events::Event&) {
+            arrivals.emplace_back(root().get_currentFrame(), root().get_prev_frame_index());
+        }));
+    std::mt19937 random(15);
+    for (int step = 0; step < 600; ++step) {
+        const unsigned r = random() % 10;
+        if (r == 0) root().setFrame(BaseRoot::FRAME_LOBBY);
+        else if (r == 1) root().setFrame(BaseRoot::FRAME_GAME);
+        else tick();
+        if (root().get_play_state() == Clip::STATE_STOP) {
+            ASSERT_EQ(root().get_currentFrame(), root().get_prev_frame_index()) << "step " << step;
+        }
+    }
+    ASSERT_FALSE(arrivals.empty());
+    for (const auto& [frame, asked] : arrivals) EXPECT_EQ(frame, asked);
+}
+
 // A node on the root whose removal asks the root for a screen.
 class Asker : public core::display::common::Node {
     TOL_NODE(Asker, core::display::common::Node)

@@ -179,11 +179,12 @@ TEST_F(ImageStore, LoadTexturesOnEachBackEnd) {
     Stage::usingGpu = true;
     std::vector<std::string> lists;
     Ref<Function> fetch;
+    Ref<Function> progressSeen;
     Stage::gpu = make<Object>();
     Stage::gpu->set("loadTextures", Function::of([&](const std::vector<Value>& a) {
                         lists.push_back(a.at(0).as<Array>()->toString());
                         fetch = a.at(2).asFunction();
-                        EXPECT_EQ(a.at(3).asFunction(), onProgress);
+                        progressSeen = a.at(3).asFunction();
                         return Value();
                     }));
     ImageData::loadTextures({1, 2}, 0, onProgress);
@@ -195,6 +196,20 @@ TEST_F(ImageStore, LoadTexturesOnEachBackEnd) {
     ASSERT_TRUE(fetch);
     EXPECT_EQ(fetch->call({Value(19)}).as<BitmapData>(), ImageData::getBitmapData(19));
     EXPECT_EQ(progress.size(), 1u);  // the GPU layer reports its own steps
+    // Its steps reach the caller's progress function.
+    ASSERT_TRUE(progressSeen);
+    progressSeen->call({Value(3), Value(20)});
+    EXPECT_EQ(progress.size(), 2u);
+    // A GPU layer that goes away mid-load leaves no caller waiting: the load
+    // ends as on the native list, once.
+    ImageData::finishPendingLoad();
+    ImageData::finishPendingLoad();
+    EXPECT_EQ(progress, (std::vector<std::string>{"1/1", "3/20", "1/1"}));
+    // A load that reported its last step is not ended again.
+    ImageData::loadTextures({1, 2}, 0, onProgress);
+    progressSeen->call({Value(6), Value(6)});
+    ImageData::finishPendingLoad();
+    EXPECT_EQ(progress.size(), 4u);
 }
 
 // ---- Atlases unpacked ahead ---------------------------------------------

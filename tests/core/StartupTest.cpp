@@ -249,7 +249,10 @@ TEST_F(GpuStartTest, TheGpuLayerIsOnFromTheStart) {
     boot();
     clock.set(0);
     stage.frame();
-    EXPECT_EQ(loader.requests().size(), 1u);
+    // The GPU module once; the root's services load their own modules.
+    size_t gpuLoads = 0;
+    for (const auto& r : loader.requests()) gpuLoads += r.data == bytes_ ? 1 : 0;
+    EXPECT_EQ(gpuLoads, 1u);
     ASSERT_TRUE(Stage::root);
     EXPECT_TRUE(Stage::usingGpu);
 }

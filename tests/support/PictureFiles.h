@@ -137,10 +137,10 @@ inline std::vector<BadPicture> badPictures() {
          sig + ihdr(16, 16, 8, 3) + palette + pngChunk("tRNS", std::string(10, '\x7f'), 86, true)},
         // The same with a cut text chunk.
         {"PngWithACutTextChunk", sig + ihdr(16, 16, 8, 3) + palette + pngChunk("tEXt", std::string("Comment\0cut", 11), 200, true)},
-        // A GIF of a 1 x 1 screen holding a 30000 x 30000 frame: 867 MB
+        // 35 bytes of GIF: a 1 x 1 screen holding a 30000 x 30000 frame; 867 MB
         // were allocated before the picture was refused.
         {"GifWithAGiantFrame",
-         fromHex("4749463839610100010000000021f90401000000002c0000000030753075000002024401003b")},
+         fromHex("474946383961010001000000002c0000000030753075000208848fa9cbed0fa39c003b")},
         // A PNG header declaring 30000 x 30000, nothing after it.
         {"PngHeaderOfAGiantPicture", sig + ihdr(30000, 30000, 8, 6)},
         // A JPEG whose frame header declares 30000 x 30000.

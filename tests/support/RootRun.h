@@ -31,7 +31,9 @@
 
 namespace support {
 
-// Every start value the program's statics take at a fresh start.
+// Every start value the program's statics take at a fresh start, but for
+// the display: the program starts on the GPU layer, these runs draw on the
+// native display list, as the headless start-up tests do.
 inline void freshStatics() {
     platform::MainQueue::instance().drain();
     core::Stage::___reset();
@@ -41,7 +43,6 @@ inline void freshStatics() {
     core::SoundData::set_enabledSound(true);
     app::profile::GameConfig::init_params();
     app::profile::GameConfig::LOBBY_INDEX = 0;
-    // These runs draw on the native display list; the GPU runs set it back.
     core::Stage::usingGpu = false;
 }
 

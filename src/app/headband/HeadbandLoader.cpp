@@ -19,13 +19,21 @@ void HeadbandLoader::addToRoot(core::events::Event& e) {
     if (!root) return;
     std::vector<int> frames;
     for (int f = 0; f < root->get_totalFrames(); ++f) frames.push_back(f);
-    // The loader holds the bar until it is done; a bar that left the intro
-    // meanwhile finds no intro to start.
-    Ref<HeadbandLoader> self(this);
-    core::ImageData::loadTextures(frames, 0, Function::of([self](const std::vector<Value>& a) {
-        self->load_progress(a.size() > 0 ? a[0].toInt() : 0, a.size() > 1 ? a[1].toInt() : 0);
+    if (!link_) {
+        link_ = core::types::make<Link>();
+        link_->bar = this;
+    }
+    Ref<Link> link = link_;
+    core::ImageData::loadTextures(frames, 0, Function::of([link](const std::vector<Value>& a) {
+        // The bar is held for the call: the last step removes it.
+        Ref<HeadbandLoader> bar(link->bar);
+        if (bar) bar->load_progress(a.size() > 0 ? a[0].toInt() : 0, a.size() > 1 ? a[1].toInt() : 0);
         return Value();
     }));
+}
+
+HeadbandLoader::~HeadbandLoader() {
+    if (link_) link_->bar = nullptr;
 }
 
 void HeadbandLoader::load_progress(int done, int all) {

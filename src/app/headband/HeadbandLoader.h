@@ -19,8 +19,19 @@ public:
     // `start` of the intro that holds the bar.
     void start();
 
+    ~HeadbandLoader() override;
+
 protected:
     HeadbandLoader() = default;
+
+private:
+    // The image store's progress callback reaches the bar through this
+    // link, which the bar cuts when it goes: the store may hold the
+    // callback longer than the bar lives (a GPU layer that failed midway).
+    struct Link : core::types::RefCounted {
+        HeadbandLoader* bar = nullptr;
+    };
+    core::types::Ref<Link> link_;
 };
 
 }  // namespace app::headband

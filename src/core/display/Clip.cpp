@@ -20,6 +20,7 @@ using core::events::Listener;
 using core::events::MouseEvent;
 using core::display::clip::Graphics;
 using core::types::make;
+using core::types::Matrix2D;
 using core::types::Ref;
 
 Clip::Clip() : eventDispatcher(make<EventDispatcher>(this)) {}
@@ -64,7 +65,12 @@ void Clip::construct() {
     set_width(0);
     set_height(0);
     set_rotation(0);
+    // Fully dirty, with the matrices of a new node: the size setters' pass
+    // above may have built them from half-written values.
     ___params_recalc = UPDATE_ALL;
+    const Matrix2D identity;
+    transform.copy(identity);
+    ___global_transform.copy(identity);
     set_currentFrame(0);
 }
 

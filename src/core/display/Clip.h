@@ -314,7 +314,8 @@ public:
     // ---- Transform, bounds and masks -----------------------------------
 
     // Dirty marking: `own` on this node and its descendants, `up` on its
-    // ancestors; once until the next pass.
+    // ancestors; once until the next pass for the same bits (a later call
+    // that needs bits the first did not give walks again).
     void recalc_transform(int own, int up);
 
     // Own bounds in the node's own space (the cached object; copy it to

@@ -19,7 +19,11 @@ using core::utils::MathUtils;
 // ---- Dirty marking and the pass ------------------------------------------
 
 void Clip::recalc_transform(int own, int up) {
-    if (___params_recalc & UPDATE_WAS) return;
+    // Marked since the last pass with these bits already: the walk made
+    // then stands. A change that needs more (a move after a hide) walks
+    // again, or the new bits would reach neither this node's matrix nor
+    // its descendants'.
+    if ((___params_recalc & UPDATE_WAS) && (___params_recalc & own) == own) return;
     ___params_recalc |= UPDATE_WAS;
     for (Clip* p = parent; p; p = p->parent) p->___params_recalc |= up;
     ___markDown(own);

@@ -158,6 +158,22 @@ void Clip::changeChildIndex(const Ref<Clip>& node, int index) {
 }
 
 void Clip::orderChildren(const std::vector<Ref<Clip>>& first) {
+    // Most often the order stands already (a timeline frame after frame):
+    // the listed children lead the list in the listed order.
+    size_t k = 0;
+    bool stands = true;
+    for (const auto& c : first) {
+        if (k < children.size() && children[k] == c) {
+            ++k;
+        } else if (c && c->parent == this) {
+            stands = false;
+            break;
+        }
+    }
+    if (stands) {
+        ___updateNativeChilds();
+        return;
+    }
     std::vector<Ref<Clip>> order;
     order.reserve(children.size());
     std::vector<bool> taken(children.size(), false);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,32 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"music_off_exactly_true_only", R"({"v":"13","enabledBackground":"TRUE","enabledSound":"true"})",
                     -1, -1, -1, -1, -1, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Records with random texts, lists and maps under every key: loading never
+// fails, never writes, and every value stays in its range.
+TEST_F(AppProfileTest, RandomDamagedRecordsLoadSafely) {
+    std::mt19937 random(103);
+    const char* keys[] = {"player_level", "player_stars", "played_games", "coins", "tutorial_completed",
+                          "enabledBackground", "enabledSound", "reserve_coins", "shopping_list"};
+    const char* values[] = {"\"7\"", "\"-3\"", "\"x\"", "\"\"", "[\"1\"]", "[]", "{\"a\":\"1\"}", "\"99999999999\"",
+                            "\"true\"", "\"2.5\"", "[[\"2\"]]", "\" 4\""};
+    for (int round = 0; round < 300; ++round) {
+        std::string text = R"({"v":"13")";
+        for (const char* k : keys)
+            if (random() % 4) text += std::string(",\"") + k + "\":" + values[random() % std::size(values)];
+        if (random() % 8 == 0) text.resize(random() % text.size());
+        put(text);
+        auto p = make<AppProfile>();
+        EXPECT_GE(p->coins, 0);
+        EXPECT_LE(p->coins, 5);
+        EXPECT_GE(p->player_stars, 0);
+        EXPECT_LE(p->player_stars, 5);
+        EXPECT_GE(p->player_level, 0);
+        EXPECT_GE(p->reserve_coins, 0);
+        EXPECT_EQ(*stored(), text);
+    }
+    EXPECT_EQ(store.writeCount(), 0);
+}
 
 TEST_F(AppProfileTest, ListsOfAnotherShapeKeepTheirStartValue) {
     put(R"({"v":"13","tutorial_completed":{"a":"b"},"shopping_list":"x"})");

@@ -2,8 +2,11 @@
 // hand-computed values.
 
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "SceneTestSupport.h"
+#include "core/display/clip/Graphics.h"
 
 namespace core::display {
 // Writes probes into a node's dirty marking, to see what a walk changes.
@@ -342,4 +345,79 @@ TEST_F(ClipTransform, SettingAGlobalMatrixSetsPositionRotationAndScales) {
     const Matrix2D& g = n->get_globalTransform();
     EXPECT_NEAR(g.dx, want.dx, kEps);
     EXPECT_NEAR(g.m12, want.m12, kEps);
+}
+
+// A change marks again when it needs more than the marks already made
+// since the last pass: a move after a hide, a mask or a new drawable
+// reaches the node's and its descendants' matrices.
+TEST_F(ClipTransform, AMoveAfterAChangeThatMarkedLessStillMovesTheSubtree) {
+    struct Case {
+        const char* what;
+        std::function<void(Clip&)> first;
+    } cases[] = {
+        {"hidden", [](Clip& n) { n.set_visible(false); }},
+        {"masked", [](Clip& n) { n.setMaskRect(0, 0, 10, 10); }},
+        {"given a drawable", [](Clip& n) { n.set_graphics(core::types::make<core::display::clip::Graphics>(0)); }},
+    };
+    for (const auto& c : cases) {
+        auto top = Clip::create<Clip>();
+        auto n = Clip::create<Clip>();
+        auto kid = Clip::create<Clip>();
+        top->addChild(n);
+        n->addChild(kid);
+        kid->get_globalTransform();  // everything clean
+        c.first(*n);
+        n->set_x(5);
+        n->set_rotation(90);
+        EXPECT_NEAR(n->get_globalTransform().dx, 5, kEps) << c.what;
+        EXPECT_NEAR(kid->get_globalTransform().dx, 5, kEps) << c.what;
+        EXPECT_NEAR(kid->get_globalTransform().m12, 1, kEps) << c.what;
+    }
+}
+
+// Random changes and queries on a random tree: every global matrix read
+// equals the one computed from scratch, and so does every leaf's global
+// box. (A parent's bounds follow a change deep in a child's subtree only
+// once the child's own bounds have been queried, by design.)
+TEST_F(ClipTransform, CachedMatricesMatchAFreshComputation) {
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<uint32_t>(k)); };
+        std::vector<Ref<Clip>> nodes{Clip::create<Clip>()};
+        for (int i = 1; i < 12; ++i) {
+            nodes.push_back(Clip::create<Clip>());
+            nodes[pick(i)]->addChild(nodes.back());
+        }
+        auto snapshot = [&] {
+            std::vector<double> v;
+            for (const auto& n : nodes) {
+                const Matrix2D& g = n->get_globalTransform();
+                for (double d : {g.m11, g.m12, g.m21, g.m22, g.dx, g.dy}) v.push_back(d);
+                if (n->get_numChildren() > 0) continue;
+                const auto r = n->get_global_rect();
+                for (double d : {r->min_x, r->min_y, r->max_x, r->max_y}) v.push_back(d);
+            }
+            return v;
+        };
+        for (int step = 0; step < 40; ++step) {
+            Clip& n = *nodes[pick(static_cast<int>(nodes.size()))];
+            switch (pick(8)) {
+            case 0: n.set_x(pick(50)); break;
+            case 1: n.set_y(pick(50)); break;
+            case 2: n.set_scaleX(0.5 + pick(4)); break;
+            case 3: n.set_rotation(pick(8) * 45); break;
+            case 4: n.set_visible(pick(3) != 0); break;
+            case 5: n.setMaskRect(-pick(5), -pick(5), 1 + pick(20), 1 + pick(20)); break;
+            case 6: n.clearMask(); break;
+            default: n.set_globalTransform(nodes[pick(static_cast<int>(nodes.size()))]->get_globalTransform()); break;
+            }
+            if (pick(3) != 0) continue;  // several changes before a query
+            const std::vector<double> cached = snapshot();
+            for (const auto& k : nodes) k->dropCaches();
+            const std::vector<double> fresh = snapshot();
+            ASSERT_EQ(cached.size(), fresh.size());
+            for (size_t i = 0; i < cached.size(); ++i)
+                ASSERT_NEAR(cached[i], fresh[i], 1e-6) << "seed " << seed << " step " << step << " value " << i;
+        }
+    }
 }

@@ -128,10 +128,10 @@ Box boxOf(const Shot& s, F test) {
 }
 
 // The native display list, drawn headless, with the image store on the
-// program's atlases.
+// program's atlases; SIZE x SIZE unless given.
 class NativeRun {
 public:
-    NativeRun() : list_(SIZE, SIZE) {
+    explicit NativeRun(int width = SIZE, int height = SIZE) : width_(width), height_(height), list_(width, height) {
         list_.enableRendering();
         list_.compositor()->setBackground(WHITE);
         core::ImageData::init();
@@ -151,15 +151,16 @@ public:
 
     Shot shoot() {
         list_.present();
-        Shot s{SIZE, SIZE, std::vector<uint32_t>(size_t(SIZE) * SIZE)};
-        for (int y = 0; y < SIZE; ++y)
-            for (int x = 0; x < SIZE; ++x) s.pixels[size_t(y) * SIZE + x] = list_.pixel(x, y);
+        Shot s{width_, height_, std::vector<uint32_t>(size_t(width_) * size_t(height_))};
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) s.pixels[size_t(y) * size_t(width_) + size_t(x)] = list_.pixel(x, y);
         return s;
     }
 
     SceneKit kit;
 
 private:
+    int width_, height_;
     platform::headless::RecordingDisplayList list_;
     platform::sdl::TtfTextService text_;
     platform::DisplayList::Scope list_scope_{&list_};

@@ -185,6 +185,9 @@ TEST_F(GpuRootStartTest, AFailureAfterStartShowsTheSamePictureOnTheNativeDisplay
     startProgram();
     ASSERT_TRUE(core::Stage::root);
     ASSERT_TRUE(core::Stage::usingGpu);
+    // The root's empty frame: the scene alone is shown, and the intro (whose
+    // preload the failure ends) changes nothing on the way.
+    core::Stage::root->gotoAndStop(0);
 
     // Pictures of the program's atlases in design units, a group under
     // alpha with a turned child, a mask and a text.

@@ -19,36 +19,15 @@
 
 #include "core/utils/DataUtils.h"
 #include "core/utils/TraceCapture.h"
+#include "support/EnvOverride.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::sdl::FileStore;
+using support::EnvOverride;
 using testing_support::TraceCapture;
-
-// Sets an environment variable (or unsets it, for nothing) for the life of
-// the object.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* v = std::getenv(name)) saved_ = v;
-        apply(value);
-    }
-    ~EnvOverride() { apply(saved_); }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    void apply(const std::optional<std::string>& v) {
-        if (v) {
-            ::setenv(name_, v->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -63,22 +42,16 @@ void spit(const fs::path& p, const std::string& bytes) {
 class FileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tol_store_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
+        ASSERT_FALSE(root_.empty());
         xdg_.emplace("XDG_DATA_HOME", (root_ / "data").string());
     }
-    void TearDown() override {
-        xdg_.reset();
-        std::error_code ec;
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { xdg_.reset(); }
 
     fs::path folder() const { return root_ / "data" / "tol_vane"; }
     fs::path file(const std::string& name) const { return folder() / name; }
 
-    fs::path root_;
+    support::TempDir dir_{"tol_store_test"};
+    const fs::path root_ = dir_.path();
     std::optional<EnvOverride> xdg_;
     FileStore store_;
 };

@@ -85,11 +85,13 @@ void ClipFrame::apply(Clip& node) {
         const int db = b->current_position ? b->current_position->depth : 0;
         return da < db;
     });
-    std::vector<Ref<Clip>> order;
-    order.reserve(items.size());
+    // One list for every application: nothing runs between filling it and
+    // its use, so a nested application cannot find it in use.
+    static std::vector<Ref<Clip>> order;
     for (const auto& item : items)
         if (item->clip) order.push_back(item->clip);
     node.orderChildren(order);
+    order.clear();
 
     // 9.
     if (callback) {
