@@ -460,16 +460,23 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
         auto c = cell.lock();
         if (c && *c) Ref<GpuRoot>(*c)->surfaceError(reason);
     };
-    // The hook drawn before (the native display list's) comes back when the
-    // layer leaves: a failure after start leaves no blank window.
+    // The hooks drawn before (the native display list's) come back when the
+    // layer leaves: a failure after start leaves no blank window. A frame
+    // is presented only when the scene changed.
     previous_draw_ = sdl_stage_->drawHook();
-    sdl_stage_->setDrawHook([cell](SDL_Renderer*) {
-        auto c = cell.lock();
-        if (!c || !*c || !(*c)->_gpu) return;
-        Ref<framework::Framework> gpu = (*c)->_gpu;
-        if ((*c)->stage_) gpu->setBackdrop((*c)->stage_->backdrop());
-        gpu->render();
-    });
+    previous_changed_ = sdl_stage_->changeHook();
+    sdl_stage_->setDrawHook(
+        [cell](SDL_Renderer*) {
+            auto c = cell.lock();
+            if (!c || !*c || !(*c)->_gpu) return;
+            Ref<framework::Framework> gpu = (*c)->_gpu;
+            if ((*c)->stage_) gpu->setBackdrop((*c)->stage_->backdrop());
+            gpu->render();
+        },
+        [cell] {
+            auto c = cell.lock();
+            return c && *c && (*c)->_gpu && (*c)->_gpu->changed();
+        });
     drawing_ = true;
     _gpu->start();
 }
@@ -493,8 +500,9 @@ void GpuRoot::detach() {
     stage_->removeEventListener(platform::Stage::UNLOAD, on_unload_);
     on_frame_ = on_unload_ = nullptr;
     if (sdl_stage_) {
-        if (drawing_) sdl_stage_->setDrawHook(std::move(previous_draw_));
+        if (drawing_) sdl_stage_->setDrawHook(std::move(previous_draw_), std::move(previous_changed_));
         previous_draw_ = nullptr;
+        previous_changed_ = nullptr;
         if (event_hook_) sdl_stage_->removeEventHook(event_hook_);
     }
     drawing_ = false;
