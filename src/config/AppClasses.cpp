@@ -5,6 +5,7 @@
 #include "app/game/game_space/AnimationEffectHV.h"
 #include "app/game/game_space/AnimationEffectS.h"
 #include "app/game/game_space/AnimationEffectV.h"
+#include "app/game/game_space/ButtonPieces.h"
 #include "app/game/game_space/EffectDelete.h"
 #include "app/game/game_space/EffectPieces.h"
 #include "app/game/game_space/EffectPointCollect.h"
@@ -49,6 +50,7 @@ void AppClasses::registerAll() {
     Clip::classOf<EffectPieces>();
     Clip::classOf<EffectPoints>();
     Clip::classOf<EffectPointsNum>();
+    Clip::classOf<ButtonPieces>();
 }
 
 }  // namespace config
