@@ -1,5 +1,7 @@
 #include "config/AppClasses.h"
 
+#include "app/Game.h"
+#include "app/GameBackground.h"
 #include "app/common/Layer.h"
 #include "app/game/game_space/AnimationEffectH.h"
 #include "app/game/game_space/AnimationEffectHV.h"
@@ -35,6 +37,8 @@ void AppClasses::registerAll() {
     Clip::classOf<app::headband::ButtonFacebookConnect>();
     Clip::classOf<app::common::NotTouch>();
     Clip::classOf<app::common::Layer>();
+    Clip::classOf<app::Game>();
+    Clip::classOf<app::GameBackground>();
     using namespace app::game::game_space;
     Clip::classOf<GameSpace>();
     Clip::classOf<GameSpaceAI>();
