@@ -17,12 +17,6 @@ namespace {
 
 constexpr double TICK = 1.0 / 60;
 
-bool anySpecial(const PiecesList& run) {
-    for (const auto& p : run)
-        if (p && p->get_level() > 0) return true;
-    return false;
-}
-
 }  // namespace
 
 int AiCanStep::kindOf(int l1, int l2, int h, int v, bool specialInH, bool specialInV) {
@@ -77,11 +71,11 @@ std::vector<AiCanStep> GameAI::findSteps(const GameSpace& constBoard) {
                 const int x2 = x + n[0], y2 = y + n[1];
                 Pieces* p2 = board.getPiece(x2, y2);
                 if (!p2) continue;
+                bool sh = false, sv = false;
                 board.swapCells(x, y, x2, y2);
-                const PiecesList h = board.findLine(x2, y2, true);
-                const PiecesList v = board.findLine(x2, y2, false);
+                const int nh = board.lineLength(x2, y2, true, &sh);
+                const int nv = board.lineLength(x2, y2, false, &sv);
                 board.swapCells(x, y, x2, y2);
-                const int nh = int(h.size()), nv = int(v.size());
                 const int l1 = p1->get_level(), l2 = p2->get_level();
                 if (nh >= 3 || nv >= 3 || (l1 > 0 && l2 > 0) || l1 == Pieces::LEVEL_S) {
                     AiCanStep s;
@@ -89,7 +83,7 @@ std::vector<AiCanStep> GameAI::findSteps(const GameSpace& constBoard) {
                     s.y1 = y;
                     s.x2 = x2;
                     s.y2 = y2;
-                    s.type = AiCanStep::kindOf(l1, l2, nh, nv, anySpecial(h), anySpecial(v));
+                    s.type = AiCanStep::kindOf(l1, l2, nh, nv, sh, sv);
                     steps.push_back(s);
                 }
             }

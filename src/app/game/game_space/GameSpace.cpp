@@ -308,19 +308,41 @@ void GameSpace::addFlyingPiece(EventData& e) {
 
 // ---- Lines and special pieces ------------------------------------------------
 
-PiecesList GameSpace::findLine(int x, int y, bool row) const {
-    PiecesList run;
-    Pieces* start = getPiece(x, y);
-    if (!start || start->getType() == Pieces::TYPE_SUPER) return run;
-    run.push_back(start);
+namespace {
+
+// Calls `f` with each piece of the run through the cell, in run order (see
+// `findLine`).
+template <class F>
+void walkLine(const GameSpace& board, int x, int y, bool row, F&& f) {
+    Pieces* start = board.getPiece(x, y);
+    if (!start || start->getType() == Pieces::TYPE_SUPER) return;
+    f(start);
     const int dx = row ? 1 : 0, dy = row ? 0 : 1;
     for (int dir : {1, -1})
         for (int i = 1;; ++i) {
-            Pieces* p = getPiece(x + dir * dx * i, y + dir * dy * i);
+            Pieces* p = board.getPiece(x + dir * dx * i, y + dir * dy * i);
             if (!p || p->getType() != start->getType() || p->get_state() != Pieces::STATE_WAIT) break;
-            run.push_back(p);
+            f(p);
         }
+}
+
+}  // namespace
+
+PiecesList GameSpace::findLine(int x, int y, bool row) const {
+    PiecesList run;
+    walkLine(*this, x, y, row, [&run](Pieces* p) { run.push_back(p); });
     return run;
+}
+
+int GameSpace::lineLength(int x, int y, bool row, bool* special) const {
+    int n = 0;
+    bool any = false;
+    walkLine(*this, x, y, row, [&](Pieces* p) {
+        ++n;
+        any = any || p->get_level() > 0;
+    });
+    if (special) *special = any;
+    return n;
 }
 
 bool GameSpace::collectTest() {

@@ -119,6 +119,9 @@ public:
     // side. Empty for an empty cell or a super piece; the starting piece's
     // own state is not tested.
     PiecesList findLine(int x, int y, bool row) const;
+    // The number of pieces of that run, and whether any of them is special
+    // (level above 0); nothing is gathered.
+    int lineLength(int x, int y, bool row, bool* special = nullptr) const;
     // The line search: every line of three or more resting pieces, largest
     // shapes first, cleared by the shape table. True when a cleared line held
     // a piece of the swap under test.
