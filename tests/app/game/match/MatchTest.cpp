@@ -183,6 +183,18 @@ TEST_F(MatchTest, LeavingTheRootClearsBothSidesDispatchers) {
     EXPECT_FALSE(me->get_eventDispatcher()->isEventDisable(GameProfile::EVENT_CHANGE_POINTS));
 }
 
+TEST_F(MatchTest, TheAnalyticsReadTheTieFromTheMatchOnTheRoot) {
+    enterMatch();
+    EXPECT_TRUE(root().statistics->isTie());
+    game->get_opponent_profile()->set_points(60);
+    EXPECT_FALSE(root().statistics->isTie());
+    game->get_my_profile()->set_points(60);
+    EXPECT_TRUE(root().statistics->isTie());
+    root().setFrame(BaseRoot::FRAME_LOBBY);
+    tickUntilStopped(100);
+    EXPECT_FALSE(root().statistics->isTie()) << "no match screen on the root";
+}
+
 TEST_F(MatchTest, OnlyTheFirstStopOpensTheMatchStart) {
     enterMatch();
     core::SoundData::backgroundValue = 0.3;
