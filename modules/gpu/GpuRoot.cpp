@@ -23,6 +23,7 @@ using core::types::Numbers;
 using core::types::Rectangle;
 using core::types::Ref;
 using core::types::Value;
+using core::types::WeakRef;
 using framework::DisplayNode;
 using framework::Image;
 using framework::Sprite;
@@ -69,14 +70,13 @@ bool accelerated(SDL_Renderer* renderer, std::string& why) {
 
 }  // namespace
 
-GpuRoot::GpuRoot() : self_(std::make_shared<GpuRoot*>(this)) {
-    // Each operation as an item, holding the root only through its cell.
+GpuRoot::GpuRoot() {
+    // Each operation as an item, holding the root only weakly: the items
+    // are the root's own, and a caller may keep one past the root's end.
     auto op = [this](const char* name, std::function<Value(GpuRoot&, const Args&)> body) {
-        set(name, Function::of([cell = self_, body = std::move(body)](const Args& a) {
-                GpuRoot* g = *cell;
-                if (!g) return Value();
-                Ref<GpuRoot> keep(g);
-                return body(*g, a);
+        set(name, Function::of([self = WeakRef<GpuRoot>(this), body = std::move(body)](const Args& a) {
+                Ref<GpuRoot> g = self.lock();
+                return g ? body(*g, a) : Value();
             }));
     };
     auto onNode = [](void (DisplayNode::*set)(double)) {
@@ -169,7 +169,7 @@ GpuRoot::GpuRoot() : self_(std::make_shared<GpuRoot*>(this)) {
 }
 
 GpuRoot::~GpuRoot() {
-    *self_ = nullptr;
+    // Weak handles to the root already answer null here.
     remove();
 }
 
@@ -238,10 +238,9 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
     if (!device || !device->alive()) return emptyAtlas();
     Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
     // After a device reset the pixels come again from the image store.
-    std::weak_ptr<GpuRoot*> cell = self_;
-    auto source = [cell, a]() -> Ref<BitmapData> {
-        auto c = cell.lock();
-        return c && *c ? (*c)->fetchBitmap(a) : nullptr;
+    auto source = [self = WeakRef<GpuRoot>(this), a]() -> Ref<BitmapData> {
+        Ref<GpuRoot> g = self.lock();
+        return g ? g->fetchBitmap(a) : nullptr;
     };
     if (!picture) picture = make<BitmapData>(0, 0);
     Ref<framework::Texture> texture = make<framework::Texture>(device, *picture, source);
@@ -258,10 +257,8 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
 }
 
 void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width, double height) {
-    std::weak_ptr<GpuRoot*> cell = self_;
-    image->stageListener = [cell, image, a, n, x, y, width, height](bool on) {
-        auto c = cell.lock();
-        GpuRoot* g = c ? *c : nullptr;
+    image->stageListener = [self = WeakRef<GpuRoot>(this), image, a, n, x, y, width, height](bool on) {
+        Ref<GpuRoot> g = self.lock();
         if (!g) return;
         if (on) {
             // Its atlas was released while it was away (or could not be
@@ -414,14 +411,10 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
         surfaceError("no application stage to draw on");
         return;
     }
-    std::weak_ptr<GpuRoot*> cell = self_;
-    auto with = [cell](auto fn) {
-        return [cell, fn](const Args&) {
-            auto c = cell.lock();
-            if (c && *c) {
-                Ref<GpuRoot> keep(*c);
-                fn(**c);
-            }
+    const WeakRef<GpuRoot> self(this);
+    auto with = [self](auto fn) {
+        return [self, fn](const Args&) {
+            if (Ref<GpuRoot> g = self.lock()) fn(*g);
             return Value();
         };
     };
@@ -439,26 +432,24 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
         surfaceError(why);
         return;
     }
-    event_hook_ = sdl_stage_->addEventHook([cell](const SDL_Event& e) {
-        auto c = cell.lock();
-        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->handleEvent(e);
+    event_hook_ = sdl_stage_->addEventHook([self](const SDL_Event& e) {
+        Ref<GpuRoot> g = self.lock();
+        if (g && g->_gpu) Ref<framework::Framework>(g->_gpu)->handleEvent(e);
     });
 
     _gpu = make<framework::Framework>(
         sdl_stage_->renderer(), [] { return Ref<Sprite>(make<GpuGameRoot>()); }, stage_->stageWidth(),
         stage_->stageHeight());
     _gpu->handleLostContext = true;
-    _gpu->onRootCreated = [cell] {
-        auto c = cell.lock();
-        if (c && *c) Ref<GpuRoot>(*c)->callBack("on_start");
+    _gpu->onRootCreated = [self] {
+        if (Ref<GpuRoot> g = self.lock()) g->callBack("on_start");
     };
-    _gpu->onError = [cell](const std::string& reason) {
-        auto c = cell.lock();
-        if (c && *c) Ref<GpuRoot>(*c)->surfaceError(reason);
+    _gpu->onError = [self](const std::string& reason) {
+        if (Ref<GpuRoot> g = self.lock()) g->surfaceError(reason);
     };
-    sdl_stage_->setDrawHook([cell](SDL_Renderer*) {
-        auto c = cell.lock();
-        if (c && *c && (*c)->_gpu) Ref<framework::Framework>((*c)->_gpu)->render();
+    sdl_stage_->setDrawHook([self](SDL_Renderer*) {
+        Ref<GpuRoot> g = self.lock();
+        if (g && g->_gpu) Ref<framework::Framework>(g->_gpu)->render();
     });
     drawing_ = true;
     _gpu->start();

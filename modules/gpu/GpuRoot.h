@@ -133,8 +133,6 @@ private:
     void watch(framework::Image* image, int a, int n, double x, double y, double width, double height);
     void detach();
 
-    // Cleared by the destructor; operations and listeners check it.
-    std::shared_ptr<GpuRoot*> self_;
     platform::Stage* stage_ = nullptr;
     platform::sdl::SdlStage* sdl_stage_ = nullptr;
     core::types::Ref<core::types::Function> on_frame_, on_unload_;
