@@ -12,7 +12,7 @@
 #include "modules/gpu/GpuGameRoot.h"
 #include "platform/BlendMode.h"
 #include "platform/Stage.h"
-#include "platform/sdl/SdlStage.h"
+#include "platform/WindowRenderer.h"
 
 namespace modules::gpu {
 
@@ -426,19 +426,19 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     // The SDL window places itself top left and scales nothing of its own.
 
     // The drawing surface: the window's renderer, which must be accelerated.
-    sdl_stage_ = dynamic_cast<platform::sdl::SdlStage*>(stage_);
+    window_ = platform::WindowRenderer::current();
     std::string why = "the application stage has no window";
-    if (!sdl_stage_ || !accelerated(sdl_stage_->renderer(), why)) {
+    if (!window_ || !accelerated(window_->renderer(), why)) {
         surfaceError(why);
         return;
     }
-    event_hook_ = sdl_stage_->addEventHook([self](const SDL_Event& e) {
+    event_hook_ = window_->addEventHook([self](const SDL_Event& e) {
         Ref<GpuRoot> g = self.lock();
         if (g && g->_gpu) Ref<framework::Framework>(g->_gpu)->handleEvent(e);
     });
 
     _gpu = make<framework::Framework>(
-        sdl_stage_->renderer(), [] { return Ref<Sprite>(make<GpuGameRoot>()); }, stage_->stageWidth(),
+        window_->renderer(), [] { return Ref<Sprite>(make<GpuGameRoot>()); }, stage_->stageWidth(),
         stage_->stageHeight());
     _gpu->handleLostContext = true;
     _gpu->onRootCreated = [self] {
@@ -447,7 +447,7 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     _gpu->onError = [self](const std::string& reason) {
         if (Ref<GpuRoot> g = self.lock()) g->surfaceError(reason);
     };
-    sdl_stage_->setDrawHook([self](SDL_Renderer*) {
+    window_->setDrawHook([self](SDL_Renderer*) {
         Ref<GpuRoot> g = self.lock();
         if (g && g->_gpu) Ref<framework::Framework>(g->_gpu)->render();
     });
@@ -460,13 +460,13 @@ void GpuRoot::detach() {
     stage_->removeEventListener(platform::Stage::ENTER_FRAME, on_frame_);
     stage_->removeEventListener(platform::Stage::UNLOAD, on_unload_);
     on_frame_ = on_unload_ = nullptr;
-    if (sdl_stage_) {
-        if (drawing_) sdl_stage_->setDrawHook(nullptr);
-        if (event_hook_) sdl_stage_->removeEventHook(event_hook_);
+    if (window_) {
+        if (drawing_) window_->setDrawHook(nullptr);
+        if (event_hook_) window_->removeEventHook(event_hook_);
     }
     drawing_ = false;
     event_hook_ = 0;
-    sdl_stage_ = nullptr;
+    window_ = nullptr;
     stage_ = nullptr;
 }
 

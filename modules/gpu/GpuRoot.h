@@ -39,9 +39,7 @@
 
 namespace platform {
 class Stage;
-namespace sdl {
-class SdlStage;
-}
+class WindowRenderer;
 }  // namespace platform
 
 namespace modules::gpu {
@@ -134,7 +132,7 @@ private:
     void detach();
 
     platform::Stage* stage_ = nullptr;
-    platform::sdl::SdlStage* sdl_stage_ = nullptr;
+    platform::WindowRenderer* window_ = nullptr;
     core::types::Ref<core::types::Function> on_frame_, on_unload_;
     int event_hook_ = 0;
     bool drawing_ = false;

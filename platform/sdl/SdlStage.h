@@ -15,10 +15,13 @@
 
 #include "platform/FramePacer.h"
 #include "platform/Stage.h"
+#include "platform/WindowRenderer.h"
 
 namespace platform::sdl {
 
-class SdlStage : public Stage {
+// It is also the window's drawing device (WindowRenderer), which the program
+// installs beside it.
+class SdlStage : public Stage, public WindowRenderer {
 public:
     SdlStage(std::string title, int designWidth, int designHeight);
     ~SdlStage() override;
@@ -46,19 +49,19 @@ public:
     // Services that read SDL's events (input, the GPU layer) see each one
     // before the stage. A hook stays until it is removed by the number
     // `addEventHook` gave.
-    using EventHook = std::function<void(const SDL_Event&)>;
-    int addEventHook(EventHook hook);
-    void removeEventHook(int id);
+    using EventHook = WindowRenderer::EventHook;
+    int addEventHook(EventHook hook) override;
+    void removeEventHook(int id) override;
     // Draws over the backdrop, just before each frame is presented (one
     // display back end at a time).
-    using DrawHook = std::function<void(SDL_Renderer*)>;
-    void setDrawHook(DrawHook hook);
+    using DrawHook = WindowRenderer::DrawHook;
+    void setDrawHook(DrawHook hook) override;
     // Reads the finished frame after the draw hook, just before it is shown
     // (screenshots and tests).
     void setReadHook(DrawHook hook);
 
     SDL_Window* window() const { return window_; }
-    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Renderer* renderer() const override { return renderer_; }
     const FramePacer& pacer() const { return pacer_; }
 
     int stageWidth() const override { return width_; }
