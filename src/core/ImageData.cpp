@@ -12,6 +12,7 @@
 #include "core/events/Listener.h"
 #include "core/types/Array.h"
 #include "core/types/Numbers.h"
+#include "core/utils/Static.h"
 #include "core/utils/Class.h"
 #include "core/utils/Trace.h"
 #include "platform/BitmapDecoder.h"
@@ -45,14 +46,8 @@ public:
 Source source;
 
 // The stage the "DISPOSE_ATLAS" listener was added to, and the listener.
-platform::Stage* listening = nullptr;
-Ref<Function>& disposeListener() {
-    static Ref<Function> f = Function::of([](const std::vector<Value>& args) {
-        ImageData::on_dispose_atlas(args.size() > 1 ? args[1] : Value());
-        return Value();
-    });
-    return f;
-}
+// "DISPOSE_ATLAS" on the window, listened to from `init` to `unload`.
+core::utils::Static<platform::Subscription> dispose_listener;
 
 int atlasCount() {
     return ImageFiles::class_list ? static_cast<int>(ImageFiles::class_list->length()) : 0;
@@ -87,16 +82,13 @@ bool downloadable(const std::string& url) {
 void ImageData::init() {
     if (static_cast<int>(bitmap_data_list.size()) < atlasCount()) bitmap_data_list.resize(atlasCount());
     platform::Stage* stage = Stage::stage ? Stage::stage.get() : platform::Stage::current();
-    if (stage && !listening) {
-        stage->addEventListener(EVENT_DISPOSE_ATLAS, disposeListener());
-        listening = stage;
-    }
+    if (stage && !dispose_listener.active())
+        dispose_listener = stage->listen(EVENT_DISPOSE_ATLAS, [](const Value& atlas) { on_dispose_atlas(atlas); });
     IImageSource::install(&source);
 }
 
 void ImageData::unload() {
-    if (listening) listening->removeEventListener(EVENT_DISPOSE_ATLAS, disposeListener());
-    listening = nullptr;
+    dispose_listener.cancel();
 }
 
 void ImageData::___reset() {

@@ -72,6 +72,23 @@ private:
 
 namespace static_detail {
 
+// Copyable and comparable as far as can be told: a container answers for
+// its elements too (std::vector of a move-only type claims to be copyable).
+template <class T>
+constexpr bool copyable() {
+    if constexpr (requires { typename T::value_type; })
+        return std::is_copy_constructible_v<T> && std::is_copy_constructible_v<typename T::value_type>;
+    else
+        return std::is_copy_constructible_v<T>;
+}
+template <class T>
+constexpr bool comparable() {
+    if constexpr (requires { typename T::value_type; })
+        return std::equality_comparable<T> && std::equality_comparable<typename T::value_type>;
+    else
+        return std::equality_comparable<T>;
+}
+
 template <class T>
 std::shared_ptr<void> keepOld(T&& old) {
     return std::make_shared<std::decay_t<T>>(std::forward<T>(old));
@@ -80,9 +97,9 @@ std::shared_ptr<void> keepOld(T&& old) {
 // Whether `value` is at its start value (see Statics::Entry::atStart).
 template <class T, class S>
 bool sameAsStart(const T& value, const S& start) {
-    if constexpr (std::is_copy_constructible_v<T> && std::equality_comparable<T>)
+    if constexpr (copyable<T>() && comparable<T>())
         return value == start;
-    else if constexpr (std::equality_comparable<T> && std::default_initializable<T>)
+    else if constexpr (comparable<T>() && std::default_initializable<T>)
         return value == T{};
     else if constexpr (std::is_constructible_v<bool, const T&>)
         return !static_cast<bool>(value);
@@ -90,14 +107,6 @@ bool sameAsStart(const T& value, const S& start) {
         return value.empty();
     else
         return true;
-}
-
-template <class T>
-T startCopy(const T& start) {
-    if constexpr (std::is_copy_constructible_v<T>)
-        return start;
-    else
-        return T{};
 }
 
 // A value of scalar type (number, flag, raw pointer): held as a member,
@@ -180,7 +189,7 @@ class ClassStatic : public T, public Statics::Entry {
 public:
     ClassStatic() : T(), start_() {}
     template <class... A>
-        requires std::constructible_from<T, A&&...> && (sizeof...(A) > 0) && std::is_copy_constructible_v<T>
+        requires std::constructible_from<T, A&&...> && (sizeof...(A) > 0) && (copyable<T>())
     ClassStatic(A&&... start) : T(start...), start_(std::forward<A>(start)...) {}
     ClassStatic(const ClassStatic&) = delete;
 
@@ -197,7 +206,10 @@ public:
 
     std::shared_ptr<void> takeAndRestart() override {
         std::shared_ptr<void> old = keepOld(std::move(static_cast<T&>(*this)));
-        T::operator=(startCopy(start_));
+        if constexpr (copyable<T>())
+            T::operator=(start_);
+        else
+            T::operator=(T{});
         return old;
     }
     bool atStart() const override { return sameAsStart(static_cast<const T&>(*this), start_); }
@@ -205,7 +217,7 @@ public:
 
 private:
     // Not used for a T that cannot be copied: its start value is T{}.
-    std::conditional_t<std::is_copy_constructible_v<T>, T, std::nullptr_t> start_;
+    std::conditional_t<copyable<T>(), T, std::nullptr_t> start_;
 };
 
 template <class T>
