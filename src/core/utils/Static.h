@@ -47,8 +47,23 @@ public:
         virtual const char* typeName() const = 0;
 
     protected:
+        // Registers now.
         Entry();
+        // Registers at the first use that may write (`enlist`): a value of
+        // scalar type is then initialised at compile time, as a plain
+        // static would be, so code running before the program's own
+        // initialisers already reads its start value. A field never written
+        // needs no reset.
+        struct Deferred {};
+        constexpr explicit Entry(Deferred) {}
         ~Entry();
+        void enlist() {
+            if (!listed_) listIn();
+        }
+
+    private:
+        void listIn();
+        bool listed_ = false;
     };
 
     // Every registered field back to its start value (see above).
@@ -60,7 +75,8 @@ public:
         std::shared_ptr<void> old[] = {static_cast<Entry&>(fields).takeAndRestart()...};
         (void)old;
     }
-    // How many fields are registered, and the type names of those not at
+    // How many fields are registered (a scalar one from its first use), and
+    // the type names of those not at
     // their start values, in registration order (for tests).
     static std::size_t count();
     static std::vector<std::string> notAtStart();
@@ -114,48 +130,48 @@ bool sameAsStart(const T& value, const S& start) {
 template <class T>
 class ScalarStatic : public Statics::Entry {
 public:
-    ScalarStatic() : value_{}, start_{} {}
-    ScalarStatic(T start) : value_(start), start_(start) {}
+    constexpr ScalarStatic() : Statics::Entry(Deferred{}), value_{}, start_{} {}
+    constexpr ScalarStatic(T start) : Statics::Entry(Deferred{}), value_(start), start_(start) {}
     ScalarStatic(const ScalarStatic&) = delete;
 
-    operator T&() noexcept { return value_; }
+    operator T&() noexcept { return mut(); }
     operator const T&() const noexcept { return value_; }
-    T& get() noexcept { return value_; }
+    T& get() noexcept { return mut(); }
     const T& get() const noexcept { return value_; }
     const T& startValue() const noexcept { return start_; }
 
     ScalarStatic& operator=(const ScalarStatic& o) {
-        value_ = o.value_;
+        mut() = o.value_;
         return *this;
     }
     template <class U>
         requires std::is_assignable_v<T&, U&&>
     ScalarStatic& operator=(U&& v) {
-        value_ = std::forward<U>(v);
+        mut() = std::forward<U>(v);
         return *this;
     }
 
     // Arithmetic updates: the built-in ones take no converted left operand.
     template <class U>
     T& operator+=(const U& v) {
-        return value_ += v;
+        return mut() += v;
     }
     template <class U>
     T& operator-=(const U& v) {
-        return value_ -= v;
+        return mut() -= v;
     }
     template <class U>
     T& operator*=(const U& v) {
-        return value_ *= v;
+        return mut() *= v;
     }
     template <class U>
     T& operator/=(const U& v) {
-        return value_ /= v;
+        return mut() /= v;
     }
-    T& operator++() { return ++value_; }
-    T operator++(int) { return value_++; }
-    T& operator--() { return --value_; }
-    T operator--(int) { return value_--; }
+    T& operator++() { return ++mut(); }
+    T operator++(int) { return mut()++; }
+    T& operator--() { return --mut(); }
+    T operator--(int) { return mut()--; }
 
     // A raw pointer is used through the Static as through the pointer.
     T operator->() const noexcept
@@ -177,6 +193,11 @@ public:
     const char* typeName() const override { return typeid(T).name(); }
 
 private:
+    T& mut() noexcept {
+        enlist();
+        return value_;
+    }
+
     T value_;
     T start_;
 };
