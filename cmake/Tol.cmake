@@ -57,9 +57,11 @@ function(tol_test)
   if(NOT srcs)
     return()
   endif()
-  # TestEnvironment.cpp gives every test binary its SDL drivers and leak
-  # suppressions, however it is started.
-  add_executable(${A_NAME} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  # TestEnvironment.cpp gives every test binary its SDL drivers, and
+  # LeakSuppressions.cpp the program's leak suppressions, however it is
+  # started.
+  add_executable(${A_NAME} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp
+                 ${CMAKE_SOURCE_DIR}/src/LeakSuppressions.cpp)
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60)
@@ -161,4 +163,45 @@ std::span<const unsigned char> ${cls}::data() {
   set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${copy})
   add_library(${A_NAME}_bytes STATIC ${source} ${copy})
   target_include_directories(${A_NAME}_bytes PUBLIC ${gen_root})
+endfunction()
+
+# tol_fuzzer(NAME name ENTRY file.cpp SOURCES path... [LIBS flag...])
+# A libFuzzer target `<name>_fuzzer` (built by the target `<name>_fuzz`),
+# made with clang++ when it is on the machine: the rest of the tree may be
+# built by another compiler. ENTRY holds LLVMFuzzerTestOneInput; SOURCES are
+# the program's files it checks (relative to the project root), compiled
+# into it with coverage, address and undefined-behaviour instrumentation;
+# LIBS are system libraries linked as they are. Run one with, for example:
+#   <build>/.../<name>_fuzzer -runs=2000000 <new corpus dir> <its seed corpus>
+# Each seed corpus is also replayed by a plain test, in every build.
+function(tol_fuzzer)
+  cmake_parse_arguments(A "" "NAME;ENTRY" "SOURCES;LIBS" ${ARGN})
+  find_program(TOL_CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
+  if(NOT TOL_CLANGXX)
+    message(STATUS "clang++ not found: the fuzz target ${A_NAME}_fuzzer is not built")
+    return()
+  endif()
+  # One compiler call builds all the files, so a depfile would list only the
+  # last one's headers: the target depends on its sources, the headers beside
+  # them and the checks in its own folder instead.
+  set(sources)
+  file(GLOB depends CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(f IN LISTS A_SOURCES)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/${f})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${CMAKE_SOURCE_DIR}/${f})
+    if(EXISTS ${header})
+      list(APPEND depends ${header})
+    endif()
+  endforeach()
+  set(bin ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_fuzzer)
+  add_custom_command(
+    OUTPUT ${bin}
+    COMMAND ${TOL_CLANGXX} -std=c++20 -g -O1 -fno-omit-frame-pointer
+            -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+            -I${CMAKE_SOURCE_DIR}/src -I${CMAKE_SOURCE_DIR} -I${CMAKE_SOURCE_DIR}/tests
+            ${CMAKE_CURRENT_SOURCE_DIR}/${A_ENTRY} ${sources} ${A_LIBS} -o ${bin}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_ENTRY} ${sources} ${depends}
+    COMMENT "Building the fuzz target ${A_NAME}_fuzzer with clang++"
+    VERBATIM)
+  add_custom_target(${A_NAME}_fuzz ALL DEPENDS ${bin})
 endfunction()

@@ -1,10 +1,12 @@
 #pragma once
 // Turns the bytes of a picture file (PNG, JPEG or GIF) into a bitmap: the
-// embedded atlases and pictures downloaded by address.
+// program's own packed art, embedded at build time. Pictures from outside
+// (downloads) never come here: they go to PictureDecoder, whose decoders are
+// made for hostile input, on the picture worker.
 //
-// The bytes may come from outside, so the picture's size is read from its
-// header first and a picture larger than the caller allows is refused
-// before any pixel is decoded; so is a file whose header cannot be read.
+// The picture's size is read from its header first and a picture larger
+// than the caller allows is refused before any pixel is decoded; so is a
+// file whose header cannot be read.
 
 #include <cstddef>
 #include <cstdint>

@@ -38,4 +38,9 @@ const char* blendModeName(BlendMode mode) {
     return "normal";
 }
 
+bool blendModeDrawsOwn(BlendMode mode) {
+    return mode == BlendMode::Add || mode == BlendMode::Multiply || mode == BlendMode::Screen ||
+           mode == BlendMode::Erase;
+}
+
 }  // namespace platform

@@ -30,4 +30,10 @@ BlendMode blendModeFromName(std::string_view name);
 // The name of a mode, as `blendModeFromName` reads it.
 const char* blendModeName(BlendMode mode);
 
+// Whether the mode draws otherwise than "normal" on the display back ends:
+// "add", "multiply", "screen" and "erase". An object's mode reaches every
+// picture below it that names none of these itself; the other modes
+// ("normal" among them) name none and draw with the mode in force above.
+bool blendModeDrawsOwn(BlendMode mode);
+
 }  // namespace platform

@@ -36,7 +36,8 @@ public:
 
     // Loads and reports on the main loop, at its next drain, through exactly
     // one of the two callbacks, the way a load completes in the background.
-    void load(Bytes bytes, Domain domain, Complete complete, Failed failed);
+    // Never inside this call; a test loader may report later still, or never.
+    virtual void load(Bytes bytes, Domain domain, Complete complete, Failed failed);
 };
 
 }  // namespace platform

@@ -33,6 +33,9 @@ public:
     // back end at a time; null: none).
     using DrawHook = std::function<void(SDL_Renderer*)>;
     virtual void setDrawHook(DrawHook hook) = 0;
+    // The draw hook set now (empty for none), so that one who replaces it
+    // can put it back.
+    virtual const DrawHook& drawHook() const = 0;
 };
 
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include "platform/sdl/CairoDisplayList.h"
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/DlModuleLoader.h"
+#include "platform/sdl/FileSettings.h"
+#include "platform/sdl/FileStore.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixer.h"
@@ -25,9 +27,14 @@
 void Main::main() { core::Stage::start(); }
 
 int main() {
+    // The settings file is read once, here; its values never reach the trace.
+    platform::sdl::FileSettings settings;
     platform::sdl::SteadyClock clock;
     platform::sdl::SystemRandom random;
     platform::sdl::DlModuleLoader loader;
+    // The records (room and tuning values, player profile) as files in the
+    // XDG data folder.
+    platform::sdl::FileStore store;
     platform::sdl::TtfTextService text;
     platform::sdl::SdlStage stage("Tol Vane", config::Options::WINDOW_WIDTH, config::Options::WINDOW_HEIGHT);
     std::string error;
@@ -48,9 +55,11 @@ int main() {
     platform::sdl::SdlInput input(stage);
     // Each service is in force until the end of main, where the previous
     // one (none) comes back, before the services themselves go.
+    platform::Settings::Scope settings_scope(&settings);
     platform::Clock::Scope clock_scope(&clock);
     platform::RandomSource::Scope random_scope(&random);
     platform::ModuleLoader::Scope loader_scope(&loader);
+    platform::Store::Scope store_scope(&store);
     platform::TextService::Scope text_scope(&text);
     platform::BitmapDecoder::Scope decoder_scope(&decoder);
     platform::Http::Scope http_scope(&http);
@@ -62,7 +71,6 @@ int main() {
 
     // The GPU layer comes with the program as a module of its own.
     core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
-    core::Stage::usingGpu = true;
     core::Boot::run(&Main::main);
     stage.run();
 

@@ -108,7 +108,7 @@ public:
     explicit Direct(Scene& s) : scene_(s) {
         target_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
         cr_ = cairo_create(target_);
-        for (const auto& p : scene_.pictures) sources_.push_back(surfaceOf(*p->graphics->image->get_image()));
+        for (const auto& p : scene_.pictures) sources_.push_back(surfaceOf(*p->get_graphics()->image->get_image()));
         for (const auto& t : scene_.labels) {
             auto& field = *nativeOf(t).textField();
             texts_.push_back(scene_.text.render(field.layout(), field.format(), field.width(), field.height(), 1));
@@ -140,8 +140,8 @@ private:
                                                    b.width(), b.height(), b.stride());
     }
     void draw(cairo_surface_t* s, const Clip& node) {
-        cairo_set_source_surface(cr_, s, node.x, node.y);
-        cairo_rectangle(cr_, node.x, node.y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+        cairo_set_source_surface(cr_, s, node.get_x(), node.get_y());
+        cairo_rectangle(cr_, node.get_x(), node.get_y(), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
         cairo_fill(cr_);
     }
 
@@ -185,8 +185,8 @@ void BM_EngineFrameAgainstDirectCairo(benchmark::State& state) {
         const double step = ++tick % 2 ? 1 : -1;
         for (size_t i = 1; i < scene.pictures.size(); ++i) {
             auto& p = scene.pictures[i];
-            p->set_x(p->x + step);
-            p->set_y(p->y + step);
+            p->set_x(p->get_x() + step);
+            p->set_y(p->get_y() + step);
         }
         scene.list.present();
     });
@@ -212,8 +212,8 @@ void BM_SettersOnly(benchmark::State& state) {
         const double step = ++tick % 2 ? 1 : -1;
         for (size_t i = 1; i < scene.pictures.size(); ++i) {
             auto& p = scene.pictures[i];
-            p->set_x(p->x + step);
-            p->set_y(p->y + step);
+            p->set_x(p->get_x() + step);
+            p->set_y(p->get_y() + step);
         }
     }
 }
@@ -227,7 +227,7 @@ void BM_FewChanges(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < 5; ++k) {
             auto& p = scene.pictures[1 + (tick * 7 + k * 13) % (PICTURES - 1)];
-            p->set_y(p->y > H - 120 ? 0 : p->y + 3);
+            p->set_y(p->get_y() > H - 120 ? 0 : p->get_y() + 3);
         }
         scene.labels[tick % TEXTS]->set_text("Score " + std::to_string(tick));
         ++tick;

@@ -38,7 +38,7 @@ void BM_MoveOneNodeThenReadALeafsGlobalBox(benchmark::State& state) {
     Scene s;
     // A node on the leaf's own path, three levels down.
     Clip* moved = s.leaf();
-    for (int i = 0; i < 3; ++i) moved = moved->parent;
+    for (int i = 0; i < 3; ++i) moved = moved->get_parent();
     double x = 0;
     for (auto _ : state) {
         moved->set_x(x = x == 0 ? 1 : 0);
@@ -51,10 +51,7 @@ void BM_RecomputeTheWholeTreeThenReadALeafsGlobalBox(benchmark::State& state) {
     Scene s;
     for (auto _ : state) {
         // Every matrix and every box from scratch.
-        for (const auto& n : s.nodes) {
-            n->___params_recalc = Clip::UPDATE_ALL;
-            n->___local_rect = nullptr;
-        }
+        for (const auto& n : s.nodes) n->dropCaches();
         benchmark::DoNotOptimize(s.top()->get_rect().max_x);
         benchmark::DoNotOptimize(s.leaf()->get_global_rect()->max_x);
     }

@@ -240,7 +240,11 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
     // After a device reset the pixels come again from the image store.
     auto source = [self = WeakRef<GpuRoot>(this), a]() -> Ref<BitmapData> {
         Ref<GpuRoot> g = self.lock();
-        return g ? g->fetchBitmap(a) : nullptr;
+        if (!g) return nullptr;
+        Ref<BitmapData> pixels = g->fetchBitmap(a);
+        // The image store made a copy again: announced once the atlas is.
+        if (pixels) g->refetched_.push_back(a);
+        return pixels;
     };
     if (!picture) picture = make<BitmapData>(0, 0);
     Ref<framework::Texture> texture = make<framework::Texture>(device, *picture, source);
@@ -434,7 +438,7 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     }
     event_hook_ = window_->addEventHook([self](const SDL_Event& e) {
         Ref<GpuRoot> g = self.lock();
-        if (g && g->_gpu) Ref<framework::Framework>(g->_gpu)->handleEvent(e);
+        if (g && g->_gpu) g->deviceEvent(e);
     });
 
     _gpu = make<framework::Framework>(
@@ -447,12 +451,31 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     _gpu->onError = [self](const std::string& reason) {
         if (Ref<GpuRoot> g = self.lock()) g->surfaceError(reason);
     };
+    // The hook drawn before (the native display list's) comes back when the
+    // layer leaves: a failure after start leaves no blank window.
+    previous_draw_ = window_->drawHook();
     window_->setDrawHook([self](SDL_Renderer*) {
         Ref<GpuRoot> g = self.lock();
-        if (g && g->_gpu) Ref<framework::Framework>(g->_gpu)->render();
+        if (!g || !g->_gpu) return;
+        Ref<framework::Framework> gpu = g->_gpu;
+        if (g->stage_) gpu->setBackdrop(g->stage_->backdrop());
+        gpu->render();
     });
     drawing_ = true;
     _gpu->start();
+}
+
+void GpuRoot::deviceEvent(const SDL_Event& e) {
+    refetched_.clear();
+    Ref<framework::Framework>(_gpu)->handleEvent(e);
+    // After a device reset every atlas made again from the image store's
+    // pixels is announced once more, so the store frees the copy it made.
+    std::vector<int> list;
+    list.swap(refetched_);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    for (int a : list)
+        if (isAtlas(a)) announce(a);
 }
 
 void GpuRoot::detach() {
@@ -461,7 +484,8 @@ void GpuRoot::detach() {
     stage_->removeEventListener(platform::Stage::UNLOAD, on_unload_);
     on_frame_ = on_unload_ = nullptr;
     if (window_) {
-        if (drawing_) window_->setDrawHook(nullptr);
+        if (drawing_) window_->setDrawHook(std::move(previous_draw_));
+        previous_draw_ = nullptr;
         if (event_hook_) window_->removeEventHook(event_hook_);
     }
     drawing_ = false;
@@ -480,6 +504,13 @@ void GpuRoot::surfaceError(const std::string& why) {
 }
 
 void GpuRoot::remove() {
+    // A load under way ends here: the layer steps it no more, and its
+    // functions (which hold their callers) are let go.
+    ++load_generation_;
+    on_load_progress = nullptr;
+    on_get_bitmap_data = nullptr;
+    add_atlas_index_list.clear();
+    remove_atlas_list.clear();
     if (GpuGameRoot::game_root) {
         GpuGameRoot::game_root->removeFromParent();
         GpuGameRoot::game_root = nullptr;

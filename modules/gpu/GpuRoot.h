@@ -16,7 +16,12 @@
 // It keeps the texture atlases: one per atlas index, made on first use and
 // announced then, counted by the images of the atlas on the GPU stage, and
 // made or released step by step by the load queue, one step per display
-// frame (or per `LOAD_INTERVAL` seconds).
+// frame (or per `LOAD_INTERVAL` seconds). After a device reset every atlas
+// is made again from the image store's pixels and announced once more, so
+// the store frees the copy it made for it.
+//
+// While it draws, the window's draw hook is its own; the hook in place
+// before (the native display list's) is put back when it leaves the stage.
 //
 // The operations hold the root only weakly: one called after the root has
 // gone does nothing and returns null.
@@ -36,6 +41,9 @@
 #include "modules/gpu/framework/TextureAtlas.h"
 #include "platform/BitmapData.h"
 #include "platform/ModuleHost.h"
+
+union SDL_Event;
+struct SDL_Renderer;
 
 namespace platform {
 class Stage;
@@ -120,6 +128,8 @@ public:
     void loadStep();
     // The drawing device failed: "on_error", then `remove`.
     void surfaceError(const std::string& why);
+    // An event of the window's renderer (a device reset).
+    void deviceEvent(const SDL_Event& e);
 
 private:
     // Calls the callback named so in the items, if it is a function.
@@ -135,10 +145,13 @@ private:
     platform::WindowRenderer* window_ = nullptr;
     core::types::Ref<core::types::Function> on_frame_, on_unload_;
     int event_hook_ = 0;
+    std::function<void(SDL_Renderer*)> previous_draw_;
     bool drawing_ = false;
     // Goes up with every `loadTextures`, so a step knows when its progress
     // report started another load.
     unsigned load_generation_ = 0;
+    // Atlases whose pixels were fetched again during a device reset.
+    std::vector<int> refetched_;
 };
 
 }  // namespace modules::gpu

@@ -102,14 +102,7 @@ cairo_operator_t operatorOf(BlendMode mode) {
         case BlendMode::Add: return CAIRO_OPERATOR_ADD;
         case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
         case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-        case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
-        case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
-        case BlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
-        case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
-        case BlendMode::Hardlight: return CAIRO_OPERATOR_HARD_LIGHT;
         case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
-        case BlendMode::Alpha: return CAIRO_OPERATOR_DEST_IN;
-        // Cairo has no subtracting or inverting operator.
         default: return CAIRO_OPERATOR_OVER;
     }
 }
@@ -188,7 +181,9 @@ cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int s
         cairo_scale(cr, double(w) / sw, double(h) / sh);
         cairo_set_source_surface(cr, region, 0, 0);
         cairo_pattern_t* p = cairo_get_source(cr);
-        cairo_pattern_set_filter(p, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        // Bilinear, as the GPU layer's textures sample: both back ends
+        // resample a stretched picture alike.
+        cairo_pattern_set_filter(p, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
         cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
@@ -459,19 +454,27 @@ const std::vector<CairoCompositor::Rect>& CairoCompositor::compose(DisplayObject
 
 // ---- Drawing ------------------------------------------------------------
 
-void CairoCompositor::clipMask(const DisplayObject& o, const cairo_matrix_t& m) {
+bool CairoCompositor::clipMask(const DisplayObject& o, const cairo_matrix_t& m) {
+    // The box around the mask rectangle on screen, on whole pixels: a turned
+    // mask clips to the upright box around it, as hit testing counts it.
+    const Box b = boxOf(o.mask().x, o.mask().y, o.mask().width, o.mask().height, m);
+    if (b.empty() || !(std::fabs(b.x0) < FAR_AWAY && std::fabs(b.y0) < FAR_AWAY && std::fabs(b.x1) < FAR_AWAY &&
+                       std::fabs(b.y1) < FAR_AWAY))
+        return false;
+    const double x0 = std::round(b.x0), y0 = std::round(b.y0), x1 = std::round(b.x1), y1 = std::round(b.y1);
+    if (!(x1 > x0 && y1 > y0)) return false;
     cairo_t* cr = cr_;
-    cairo_set_matrix(cr, &m);
-    cairo_rectangle(cr, o.mask().x, o.mask().y, o.mask().width, o.mask().height);
     cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_clip(cr);
+    return true;
 }
 
 void CairoCompositor::paint(DisplayObject& o, const cairo_matrix_t& parent, double alpha, cairo_operator_t op) {
     if (!o.visible() || !damaged(o.renderState().box)) return;
     double a = alpha * clamp01(o.alpha());
     if (a <= 0) return;
-    if (o.blendMode() != BlendMode::Normal) op = operatorOf(o.blendMode());
+    if (blendModeDrawsOwn(o.blendMode())) op = operatorOf(o.blendMode());
     cairo_matrix_t m = deviceMatrix(o, parent);
     switch (o.kind()) {
         case DisplayObject::Kind::Container: paintContainer(static_cast<DisplayContainer&>(o), m, a, op); break;
@@ -482,42 +485,21 @@ void CairoCompositor::paint(DisplayObject& o, const cairo_matrix_t& parent, doub
 
 void CairoCompositor::paintContainer(DisplayContainer& c, const cairo_matrix_t& m, double alpha,
                                      cairo_operator_t op) {
-    // The children that draw something in the damaged part.
-    DisplayObject* shown[2] = {nullptr, nullptr};
-    int count = 0;
-    for (auto& child : c.children()) {
-        if (!child->visible() || child->alpha() <= 0 || !damaged(child->renderState().box)) continue;
-        shown[count] = child.get();
-        if (++count == 2) break;  // two or more: all that matters
-    }
-    if (count == 0) return;
-    cairo_t* cr = cr_;
-    bool layer = c.blendMode() == BlendMode::Layer;
-    bool masked = c.hasMask();
+    // Alpha and blend mode reach every picture below one by one: each is
+    // drawn with the product of the alphas above it and the nearest mode
+    // named above it, over what is drawn already; overlapping children show
+    // through each other, as on the GPU layer.
+    if (c.children().empty()) return;
+    const bool masked = c.hasMask();
     if (masked) {
-        cairo_save(cr);
-        clipMask(c, m);
+        cairo_save(cr_);
+        if (!clipMask(c, m)) {
+            cairo_restore(cr_);
+            return;
+        }
     }
-    if (count == 1 && !layer && shown[0]->blendMode() == BlendMode::Normal) {
-        // One child alone: its pixels take the container's alpha and mode
-        // directly, without a layer of their own.
-        paint(*shown[0], m, alpha, op);
-    } else if (!layer && alpha >= 1 && op == CAIRO_OPERATOR_OVER) {
-        for (auto& child : c.children()) paint(*child, m, 1, CAIRO_OPERATOR_OVER);
-    } else {
-        const Box& b = c.renderState().box;
-        cairo_save(cr);
-        cairo_rectangle(cr, std::floor(b.x0), std::floor(b.y0), std::ceil(b.x1) - std::floor(b.x0),
-                        std::ceil(b.y1) - std::floor(b.y0));
-        cairo_clip(cr);
-        cairo_push_group(cr);
-        for (auto& child : c.children()) paint(*child, m, 1, CAIRO_OPERATOR_OVER);
-        cairo_pop_group_to_source(cr);
-        cairo_set_operator(cr, op);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
-    }
-    if (masked) cairo_restore(cr);
+    for (auto& child : c.children()) paint(*child, m, alpha, op);
+    if (masked) cairo_restore(cr_);
 }
 
 void CairoCompositor::paintBitmap(DisplayBitmap& b, const cairo_matrix_t& m, double alpha, cairo_operator_t op) {
@@ -526,10 +508,11 @@ void CairoCompositor::paintBitmap(DisplayBitmap& b, const cairo_matrix_t& m, dou
     if (!data || r.width <= 0 || r.height <= 0) return;
     if (b.hasMask()) {
         cairo_save(cr_);
-        clipMask(b, m);
+        if (clipMask(b, m)) drawImage(*data, r.x, r.y, r.width, r.height, r.width, r.height, m, alpha, op, b.smoothing());
+        cairo_restore(cr_);
+        return;
     }
     drawImage(*data, r.x, r.y, r.width, r.height, r.width, r.height, m, alpha, op, b.smoothing());
-    if (b.hasMask()) cairo_restore(cr_);
 }
 
 void CairoCompositor::paintText(DisplayText& t, const cairo_matrix_t& m, double alpha, cairo_operator_t op) {
@@ -550,7 +533,10 @@ void CairoCompositor::paintText(DisplayText& t, const cairo_matrix_t& m, double 
     if (!raster.image || raster.inkWidth <= 0 || raster.inkHeight <= 0) return;
     if (t.hasMask()) {
         cairo_save(cr_);
-        clipMask(t, m);
+        if (!clipMask(t, m)) {
+            cairo_restore(cr_);
+            return;
+        }
     }
     // Only the inked part of the box is drawn.
     double k = 1 / raster.scale;
@@ -609,23 +595,15 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
         }
     }
     if (!placed) {
-        // Turned (or too large to copy): drawn through the transform, from a
-        // copy scaled to the size it takes on screen when that differs much
-        // from the picture's.
-        double fx = std::hypot(m.xx, m.yx) * lw / sw, fy = std::hypot(m.xy, m.yy) * lh / sh;
-        long w = sw, h = sh;
-        if (smooth && (std::fabs(fx - 1) > 0.02 || std::fabs(fy - 1) > 0.02)) {
-            w = std::max(1L, std::lround(sw * fx));
-            h = std::max(1L, std::lround(sh * fy));
-            if (w * h > MAX_COPY_PIXELS) w = sw, h = sh;
-        }
-        src = surfaceFor(img, sx, sy, sw, sh, int(w), int(h), smooth, frame_, stats_.scaledCopies);
+        // Turned (or too large to copy): drawn through the transform straight
+        // from the picture, sampled bilinearly as the GPU layer samples it.
+        src = surfaceFor(img, sx, sy, sw, sh, sw, sh, smooth, frame_, stats_.scaledCopies);
         if (smooth) filter = CAIRO_FILTER_BILINEAR;
         extend = CAIRO_EXTEND_PAD;
         pm = m;
         if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) return;
         cairo_matrix_t toSource;
-        cairo_matrix_init_scale(&toSource, double(w) / lw, double(h) / lh);
+        cairo_matrix_init_scale(&toSource, double(sw) / lw, double(sh) / lh);
         cairo_matrix_multiply(&pm, &pm, &toSource);
     }
     cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
@@ -638,15 +616,33 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
     cairo_set_matrix(cr, &area);
     cairo_rectangle(cr, 0, 0, bw, bh);
     cairo_identity_matrix(cr);
-    // Operators that act outside the source are kept to the picture's box.
-    if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
-        cairo_fill(cr);
-    } else {
-        cairo_save(cr);
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
+    if (op != CAIRO_OPERATOR_DEST_OUT) {
+        if (alpha >= 1)
+            cairo_fill(cr);
+        else
+            paintWithin(alpha);
+        return;
     }
+    // Erased: what lies below gives way to the colour under everything, as
+    // far as the picture is opaque. The picture takes it out, and the colour
+    // fills in behind what is left.
+    cairo_path_t* box = cairo_copy_path(cr);
+    paintWithin(alpha);
+    const uint32_t bg = BitmapData::premultiply(background_);
+    cairo_set_source_rgba(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0,
+                          (bg >> 24) / 255.0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+    cairo_append_path(cr, box);
+    cairo_path_destroy(box);
+    cairo_fill(cr);
+}
+
+// Paints the source at the alpha within the path set, which it uses up.
+void CairoCompositor::paintWithin(double alpha) {
+    cairo_save(cr_);
+    cairo_clip(cr_);
+    cairo_paint_with_alpha(cr_, alpha);
+    cairo_restore(cr_);
 }
 
 }  // namespace platform::cairo

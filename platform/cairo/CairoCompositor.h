@@ -12,6 +12,14 @@
 // take on screen, and the scaled copy is kept with the picture (a few sizes
 // each) and then only copied, at whole pixels; so are text fields, whose
 // glyphs are rasterised at the size they take on screen.
+//
+// What it draws is what the GPU layer draws: a container's alpha and blend
+// mode reach each picture below it one by one (alphas multiply; the nearest
+// of "add", "multiply", "screen" or "erase" named above a picture is its
+// mode, and overlapping pictures show through each other); a mask clips to
+// the upright box around the mask rectangle on screen, on whole pixels;
+// stretched pictures are sampled bilinearly; "erase" lets the background
+// colour show through as far as the picture is opaque.
 
 #include <cairo.h>
 
@@ -84,7 +92,9 @@ private:
     void paintText(DisplayText& t, const cairo_matrix_t& m, double alpha, cairo_operator_t op);
     void drawImage(const BitmapData& img, int sx, int sy, int sw, int sh, double lw, double lh,
                    const cairo_matrix_t& m, double alpha, cairo_operator_t op, bool smooth);
-    void clipMask(const DisplayObject& o, const cairo_matrix_t& m);
+    void paintWithin(double alpha);
+    // False when nothing of the mask is left on screen.
+    bool clipMask(const DisplayObject& o, const cairo_matrix_t& m);
 
     int width_ = 0, height_ = 0;
     uint32_t background_ = 0;

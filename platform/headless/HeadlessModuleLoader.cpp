@@ -20,4 +20,19 @@ Ref<Object> HeadlessModuleLoader::loadNow(Bytes bytes, Domain domain, std::strin
     return nullptr;
 }
 
+void HeadlessModuleLoader::load(Bytes bytes, Domain domain, Complete complete, Failed failed) {
+    if (holding_) {
+        held_.push_back({bytes, domain, std::move(complete), std::move(failed)});
+        return;
+    }
+    ModuleLoader::load(bytes, domain, std::move(complete), std::move(failed));
+}
+
+void HeadlessModuleLoader::release() {
+    holding_ = false;
+    std::vector<Held> held;
+    held.swap(held_);
+    for (auto& h : held) ModuleLoader::load(h.bytes, h.domain, std::move(h.complete), std::move(h.failed));
+}
+
 }  // namespace platform::headless

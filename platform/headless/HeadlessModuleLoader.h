@@ -19,6 +19,15 @@ public:
 
     core::types::Ref<core::types::Object> loadNow(Bytes bytes, Domain domain, std::string& error) override;
 
+    // While held, loads asked for wait: nothing is loaded and no completion
+    // is posted until `release`, which starts them in order (their
+    // completions then come at the next drain). A load never released never
+    // completes.
+    void load(Bytes bytes, Domain domain, Complete complete, Failed failed) override;
+    void hold() { holding_ = true; }
+    void release();
+    size_t held() const { return held_.size(); }
+
     // Every load asked for, in order.
     struct Request {
         const unsigned char* data;
@@ -32,8 +41,16 @@ private:
         Bytes bytes;
         Maker make;
     };
+    struct Held {
+        Bytes bytes;
+        Domain domain;
+        Complete complete;
+        Failed failed;
+    };
     std::vector<Known> known_;
     std::vector<Request> requests_;
+    bool holding_ = false;
+    std::vector<Held> held_;
 };
 
 }  // namespace platform::headless

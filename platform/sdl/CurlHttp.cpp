@@ -10,6 +10,7 @@
 
 #include "core/utils/Trace.h"
 #include "platform/MainQueue.h"
+#include "platform/WebAddress.h"
 
 namespace platform::sdl {
 
@@ -106,6 +107,10 @@ void CurlHttp::start(const std::string& url, std::size_t maxBytes, Complete onCo
     job->maxBody = maxBytes;
     if (!impl_->multi) {
         Impl::deliver(std::move(job), false, "no transfer engine");
+        return;
+    }
+    if (!WebAddress::isValid(url)) {
+        Impl::deliver(std::move(job), false, "address refused");
         return;
     }
     {

@@ -1,7 +1,8 @@
 #pragma once
 // HTTP GET over libcurl. One worker thread runs every transfer; results are
-// handed to the main thread through MainQueue. Only http and https (also on
-// redirects), peers' certificates checked, with connect and total time-outs
+// handed to the main thread through MainQueue. Only addresses that pass the
+// program's address check (platform/WebAddress.h), http and https also on
+// redirects, peers' certificates checked, with connect and total time-outs
 // and a limit on the body size.
 
 #include <cstddef>

@@ -1,8 +1,9 @@
 #pragma once
 // Opens an address with the desktop's opener program (`xdg-open`). The
 // address is handed over as the program's one argument, without a shell in
-// between, so nothing in it is interpreted. The child is reaped in the
-// background.
+// between, so nothing in it is interpreted, and only an address that passes
+// the program's address check (platform/WebAddress.h) is handed over. The
+// child is reaped in the background.
 
 #include <string>
 

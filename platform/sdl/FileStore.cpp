@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/utils/Trace.h"
+#include "platform/sdl/XdgDirectory.h"
 
 namespace platform::sdl {
 
@@ -53,7 +54,17 @@ FileRead readFile(const std::string& path) {
         r.state = (errno == ENOENT || errno == ENOTDIR) ? FileState::Missing : FileState::Damaged;
         return r;
     }
+    // A file larger than any record is damage: it is not read at all (and
+    // one that grows while it is read stops at the limit).
+    struct stat st;
+    const size_t limit = FileStore::MAX_FILE_BYTES;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        r.state = FileState::Damaged;
+        return r;
+    }
     std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[8192];
     bool ok = true;
     for (;;) {
@@ -62,6 +73,10 @@ FileRead readFile(const std::string& path) {
         if (n < 0) ok = false;
         if (n <= 0) break;
         bytes.append(buf, static_cast<size_t>(n));
+        if (bytes.size() > limit) {
+            ok = false;
+            break;
+        }
     }
     ::close(fd);
     auto text = ok ? FileStore::unpack(bytes) : std::nullopt;
@@ -105,13 +120,7 @@ bool makeFolders(const std::string& dir) {
 
 }  // namespace
 
-std::string FileStore::dataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share";
-    return {};
-}
+std::string FileStore::dataHome() { return xdgDirectory("XDG_DATA_HOME", "/.local/share"); }
 
 std::string FileStore::pack(const std::string& text) {
     char head[64];
@@ -119,18 +128,34 @@ std::string FileStore::pack(const std::string& text) {
     return std::string(kMagic) + head + text;
 }
 
+// Only the form `pack` writes: the magic, the length in decimal digits
+// without a leading zero, one blank, eight lower-case hexadecimal digits and
+// a line break, then exactly that many bytes.
 std::optional<std::string> FileStore::unpack(const std::string& bytes) {
     std::string_view b(bytes);
     if (b.substr(0, kMagic.size()) != kMagic) return std::nullopt;
     b.remove_prefix(kMagic.size());
-    size_t eol = b.find('\n');
-    if (eol == std::string_view::npos || eol > 40) return std::nullopt;
-    std::string head(b.substr(0, eol));
-    std::string_view body = b.substr(eol + 1);
-    unsigned long long length = 0;
-    unsigned int crc = 0;
-    char tail = 0;
-    if (std::sscanf(head.c_str(), "%llu %8x%c", &length, &crc, &tail) != 2) return std::nullopt;
+    size_t i = 0;
+    uint64_t length = 0;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') {
+        if (i == 20 || (i == 1 && b[0] == '0')) return std::nullopt;
+        const uint64_t d = static_cast<uint64_t>(b[i] - '0');
+        if (length > (UINT64_MAX - d) / 10) return std::nullopt;
+        length = length * 10 + d;
+        ++i;
+    }
+    if (i == 0 || i >= b.size() || b[i] != ' ') return std::nullopt;
+    ++i;
+    uint32_t crc = 0;
+    for (size_t k = 0; k < 8; ++k, ++i) {
+        if (i >= b.size()) return std::nullopt;
+        const char c = b[i];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        crc = crc << 4 | static_cast<uint32_t>(d);
+    }
+    if (i >= b.size() || b[i] != '\n') return std::nullopt;
+    std::string_view body = b.substr(i + 1);
     if (length != body.size() || crc != crc32(body)) return std::nullopt;
     return std::string(body);
 }
@@ -152,8 +177,10 @@ std::optional<std::string> FileStore::read(const std::string& store, const std::
     FileRead cur = readFile(path);
     if (cur.state == FileState::Good) return std::move(cur.text);
     FileRead bak = readFile(path + ".bak");
+    // The trace names the record, never the folder: the path holds the
+    // user's home.
     if (cur.state == FileState::Damaged)
-        TRACE("store: ", path, " is damaged; ",
+        TRACE("store: ", store, "/", key, " is damaged; ",
               bak.state == FileState::Good ? "reading the last good copy" : "no good copy left");
     if (bak.state == FileState::Good) return std::move(bak.text);
     return std::nullopt;
@@ -169,9 +196,11 @@ bool FileStore::write(const std::string& store, const std::string& key, const st
         failure("no data folder (neither XDG_DATA_HOME nor HOME is set)");
         return false;
     }
+    // Traces name the store and the key, not the folder under the home.
+    const std::string name = store + "/" + key;
     std::string dir = home + "/" + store;
     if (!makeFolders(dir)) {
-        failure("cannot make " + dir + ": " + errorText());
+        failure("cannot make the folder of " + store + ": " + errorText());
         return false;
     }
     std::string path = dir + "/" + key;
@@ -179,7 +208,7 @@ bool FileStore::write(const std::string& store, const std::string& key, const st
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        failure("cannot write " + temp + ": " + errorText());
+        failure("cannot write " + name + ": " + errorText());
         return false;
     }
     bool ok = writeAll(fd, pack(text)) && ::fsync(fd) == 0;
@@ -190,7 +219,7 @@ bool FileStore::write(const std::string& store, const std::string& key, const st
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        failure("cannot write " + temp + ": " + err);
+        failure("cannot write " + name + ": " + err);
         return false;
     }
 
@@ -199,18 +228,18 @@ bool FileStore::write(const std::string& store, const std::string& key, const st
     // between the two renames: the copy already holds the previous text).
     if (readFile(path).state == FileState::Good) {
         if (::rename(path.c_str(), (path + ".bak").c_str()) != 0 || !syncFolder(dir)) {
-            failure("cannot keep the last good copy of " + path + ": " + errorText());
+            failure("cannot keep the last good copy of " + name + ": " + errorText());
             ::unlink(temp.c_str());
             return false;
         }
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        failure("cannot replace " + path + ": " + errorText());
+        failure("cannot replace " + name + ": " + errorText());
         ::unlink(temp.c_str());
         return false;
     }
     if (!syncFolder(dir)) {
-        failure("cannot flush " + dir + ": " + errorText());
+        failure("cannot flush the folder of " + store + ": " + errorText());
         return false;
     }
     failure_traced_ = false;

@@ -56,6 +56,7 @@ public:
     // display back end at a time).
     using DrawHook = WindowRenderer::DrawHook;
     void setDrawHook(DrawHook hook) override;
+    const DrawHook& drawHook() const override { return draw_; }
     // Reads the finished frame after the draw hook, just before it is shown
     // (screenshots and tests).
     void setReadHook(DrawHook hook);

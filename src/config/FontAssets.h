@@ -35,10 +35,11 @@ public:
 
     // The face that stands for a family named by a text: the serif families
     // take Liberation Serif; everything else, "HelveticaNeue", "Arial", the
-    // empty name and names no face supplies, takes Liberation Sans.
-    static const FontAsset& forFamily(std::string_view name, bool bold) {
-        const FontAsset* f = find(isSerif(name) ? SERIF : SANS, bold);
-        if (!f) f = find(SANS, bold);
+    // empty name and names no face supplies, takes Liberation Sans. Only the
+    // regular faces are embedded: no text asks for another weight.
+    static const FontAsset& forFamily(std::string_view name) {
+        const FontAsset* f = find(isSerif(name) ? SERIF : SANS, false);
+        if (!f) f = find(SANS, false);
         return f ? *f : all().front();
     }
 

@@ -13,7 +13,7 @@ void FontsFiles::init() {
     platform::TextService* text = platform::TextService::current();
     if (!text) return;
     auto add = [text](std::string_view family) {
-        const auto bytes = FontAssets::forFamily(family, false).bytes();
+        const auto bytes = FontAssets::forFamily(family).bytes();
         text->registerFont(std::string(family), std::vector<uint8_t>(bytes.begin(), bytes.end()));
     };
     add(FontAssets::SANS);

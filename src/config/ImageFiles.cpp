@@ -50,12 +50,9 @@ Ref<Array> row(int atlas, int x, int y, int width, int height) {
     return make<Array>(std::initializer_list<Value>{atlas, x, y, width, height});
 }
 
-Ref<Array> regions() {
+Ref<Array> regionRows() {
     auto list = make<Array>();
-    for (int i = 0; i < ArtData::regionCount(); ++i) {
-        const ArtData::Region& r = ArtData::regions()[i];
-        list->push(row(r.atlas, r.x, r.y, r.width, r.height));
-    }
+    for (const ArtData::Region& r : ImageFiles::regions) list->push(row(r.atlas, r.x, r.y, r.width, r.height));
     if (ArtData::regionCount() != ImageFiles::___pictureCount())
         TRACE("the art holds ", ArtData::regionCount(), " pictures, the image table ", ImageFiles::___pictureCount());
     return list;
@@ -70,8 +67,10 @@ Ref<Array> frameLists() {
 
 }  // namespace
 
+std::span<const ArtData::Region> ImageFiles::regions{ArtData::regions(),
+                                                     static_cast<std::size_t>(ArtData::regionCount())};
 Ref<Array> ImageFiles::class_list = classList();
-Ref<Array> ImageFiles::params = regions();
+Ref<Array> ImageFiles::params = regionRows();
 Ref<Array> ImageFiles::by_frames = frameLists();
 
 }  // namespace config

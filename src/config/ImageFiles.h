@@ -6,17 +6,19 @@
 //
 //   class_list  one row per atlas: [picture class (ImageBitmapN), width,
 //               height, true, 0]; the last four are the class's arguments
-//   params      one row per image index: [atlas, x, y, width, height] in
-//               pixels from the atlas's top-left corner; the packed pictures
-//               first, then the image store appends one row per picture
-//               downloaded at run time
+//   params      one row per packed picture's image index: [atlas, x, y,
+//               width, height] in pixels from the atlas's top-left corner;
+//               an untyped view of `regions`, for code that asks for rows
+//               (the image store reads `regions`, and keeps the pictures
+//               downloaded at run time in a list of its own)
 //   by_frames   one list of atlas indices per root frame
 //
-// The tables are filled before the program's main entry runs; afterwards
-// only `params` grows.
+// The tables are filled before the program's main entry runs and do not
+// change afterwards.
 
 #include <span>
 
+#include "config/ArtData.h"
 #include "core/types/Array.h"
 
 namespace config {
@@ -26,6 +28,10 @@ public:
     static core::types::Ref<core::types::Array> class_list;
     static core::types::Ref<core::types::Array> params;
     static core::types::Ref<core::types::Array> by_frames;
+
+    // The packed pictures' regions, typed, by image index: the generated
+    // table (a test may put a table of its own in place for a while).
+    static std::span<const ArtData::Region> regions;
 
     // ---- The generated tables behind the three ----------------------------
     struct AtlasSize {

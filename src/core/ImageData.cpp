@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "config/ImageBitmap.h"
 #include "config/ImageFiles.h"
@@ -16,8 +15,10 @@
 #include "core/utils/Class.h"
 #include "core/utils/Trace.h"
 #include "platform/BitmapDecoder.h"
+#include "platform/PictureWorker.h"
 #include "platform/Http.h"
 #include "platform/Stage.h"
+#include "platform/WebAddress.h"
 
 namespace core {
 
@@ -53,8 +54,12 @@ int atlasCount() {
     return ImageFiles::class_list ? static_cast<int>(ImageFiles::class_list->length()) : 0;
 }
 
+int packedCount() {
+    return static_cast<int>(ImageFiles::regions.size());
+}
+
 int regionCount() {
-    return ImageFiles::params ? static_cast<int>(ImageFiles::params->length()) : 0;
+    return packedCount() + static_cast<int>(ImageData::extern_bitmap_data_list.size());
 }
 
 // Row n of a table of rows, its first values as whole numbers.
@@ -64,15 +69,6 @@ bool readRow(const Ref<Array>& table, int n, std::array<Value, N>& out) {
     if (!row || row->length() < N) return false;
     for (size_t i = 0; i < N; ++i) out[i] = row->at(i);
     return true;
-}
-
-// Only addresses of the web, with no control characters or blanks in them.
-bool downloadable(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const size_t scheme = head.rfind("https://", 0) == 0 ? 8 : head.rfind("http://", 0) == 0 ? 7 : 0;
-    if (scheme == 0 || url.size() <= scheme) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
 }
 
 }  // namespace
@@ -94,28 +90,36 @@ void ImageData::unload() {
 void ImageData::___reset() {
     unload();
     if (IImageSource::current() == &source) IImageSource::install(nullptr);
-    images.clear();
-    bitmap_data_list.clear();
-    loaded_list.clear();
-    extern_image_index.clear();
-    extern_events.clear();
+    core::utils::Statics::reset(images, bitmap_data_list, loaded_list, extern_image_index, extern_events,
+                                extern_bitmap_data_list, pending_load);
     ++___generation;
-    if (ImageFiles::params && regionCount() > ImageFiles::___pictureCount())
-        ImageFiles::params->items.resize(static_cast<size_t>(ImageFiles::___pictureCount()));
 }
 
 // ---- Regions and bitmaps -------------------------------------------------
 
+std::optional<ImageData::Region> ImageData::getRegion(int n) {
+    if (n < 0) return std::nullopt;
+    if (n < packedCount()) {
+        const config::ArtData::Region& r = ImageFiles::regions[static_cast<size_t>(n)];
+        return Region{r.atlas, r.x, r.y, r.width, r.height};
+    }
+    const size_t k = static_cast<size_t>(n - packedCount());
+    if (k >= extern_bitmap_data_list.size()) return std::nullopt;
+    const Ref<BitmapData>& picture = extern_bitmap_data_list[k];
+    return Region{atlasCount() + static_cast<int>(k), 0, 0, picture ? picture->width() : 0,
+                  picture ? picture->height() : 0};
+}
+
 Ref<ClipCache> ImageData::getImageByIndex(int n) {
-    std::array<Value, 5> row;
-    if (n < 0 || !readRow(ImageFiles::params, n, row)) {
+    const auto region = getRegion(n);
+    if (!region) {
         TRACE("no region for image ", n);
         return nullptr;
     }
     if (static_cast<int>(images.size()) <= n) images.resize(static_cast<size_t>(regionCount()));
     if (images[n]) return images[n];
 
-    const int b = row[0].toInt(), x = row[1].toInt(), y = row[2].toInt(), w = row[3].toInt(), h = row[4].toInt();
+    const int b = region->bitmap, x = region->x, y = region->y, w = region->width, h = region->height;
     Ref<ClipCache> record;
     if (Stage::usingGpu) {
         record = make<ClipCache>(nullptr, b, x, y, w, h);
@@ -143,8 +147,10 @@ Ref<BitmapData> ImageData::getBitmapData(int b) {
     if (b < atlasCount()) {
         if (static_cast<int>(bitmap_data_list.size()) <= b) bitmap_data_list.resize(atlasCount());
         if (!bitmap_data_list[b]) bitmap_data_list[b] = makeAtlas(b);
+        return bitmap_data_list[b];
     }
-    return b < static_cast<int>(bitmap_data_list.size()) ? bitmap_data_list[b] : nullptr;
+    const size_t k = static_cast<size_t>(b - atlasCount());
+    return k < extern_bitmap_data_list.size() ? extern_bitmap_data_list[k] : nullptr;
 }
 
 // The row's class made with the row's four values: a bitmap, or an embedded
@@ -182,16 +188,8 @@ bool ImageData::isExternBitmapData(int b) {
 }
 
 int ImageData::addExternBitmap(const Ref<BitmapData>& bitmap, const std::string& path) {
-    // Loaded pictures come after every atlas slot.
-    if (static_cast<int>(bitmap_data_list.size()) < atlasCount()) bitmap_data_list.resize(atlasCount());
-    if (!ImageFiles::params) ImageFiles::params = make<Array>();
     const int index = regionCount();
-    const int slot = static_cast<int>(bitmap_data_list.size());
-    const int w = bitmap ? bitmap->width() : 0, h = bitmap ? bitmap->height() : 0;
-    Ref<Array> row = make<Array>();
-    for (int v : {slot, 0, 0, w, h}) row->items.emplace_back(v);
-    ImageFiles::params->items.emplace_back(row);
-    bitmap_data_list.push_back(bitmap);
+    extern_bitmap_data_list.push_back(bitmap);
     extern_image_index[path] = index;
     return index;
 }
@@ -209,8 +207,8 @@ void ImageData::loadExternImage(const std::string& path, const Ref<Function>& on
             extern_events[path]->addEventListener(EVENT_LOAD, Listener::of(onload));
         return;
     }
-    if (!downloadable(path)) {
-        TRACE("picture address refused (only http and https are fetched)");
+    if (!platform::WebAddress::isValid(path)) {
+        TRACE("picture address refused (not a well-formed http or https address)");
         loaded_list[path] = Download::Failed;
         return;
     }
@@ -231,14 +229,26 @@ void ImageData::loadExternImage(const std::string& path, const Ref<Function>& on
         [path, generation](const std::string& why) { failed(path, generation, why); });
 }
 
+// The bytes go to the picture worker; the main thread only takes the
+// finished bitmap.
 void ImageData::downloaded(const std::string& path, uint32_t generation, const std::string& bytes) {
     if (generation != ___generation) return;
-    platform::BitmapDecoder* decoder = platform::BitmapDecoder::current();
-    Ref<BitmapData> bitmap =
-        decoder ? decoder->decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), MAX_DOWNLOAD_PIXELS)
-                : nullptr;
+    platform::PictureDecoder::Limits limits;
+    limits.maxPixels = MAX_DOWNLOAD_PIXELS;
+    limits.maxSide = MAX_DOWNLOAD_SIDE;
+    limits.maxChunkBytes = MAX_DOWNLOAD_BYTES;
+    limits.timeLimit = DECODE_TIME_LIMIT;
+    platform::PictureWorker::instance().decode(
+        bytes, limits, [path, generation](Ref<BitmapData> bitmap, const std::string& why) {
+            decoded(path, generation, bitmap, why);
+        });
+}
+
+void ImageData::decoded(const std::string& path, uint32_t generation, const Ref<BitmapData>& bitmap,
+                        const std::string& why) {
+    if (generation != ___generation) return;
     if (!bitmap) {
-        failed(path, generation, decoder ? "not a picture that may be shown" : "no picture decoder");
+        failed(path, generation, why);
         return;
     }
     const int index = addExternBitmap(bitmap, path);
@@ -287,8 +297,23 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
     args.emplace_back(list);
     args.emplace_back(seconds);
     args.emplace_back(getBitmap);
-    args.emplace_back(onProgress);
+    // The load is remembered until its last step, so that a GPU layer that
+    // fails meanwhile does not leave its caller waiting for ever.
+    pending_load = onProgress;
+    Ref<Function> progress = onProgress;
+    args.emplace_back(Function::of([progress](const std::vector<Value>& a) {
+        const bool last = a.size() > 1 && a[0].toInt() >= a[1].toInt();
+        if (last && pending_load.get() == progress.get()) pending_load = nullptr;
+        if (progress) progress->call(a);
+        return Value();
+    }));
     Stage::___callGpu("loadTextures", args);
+}
+
+void ImageData::finishPendingLoad() {
+    Ref<Function> progress = pending_load;
+    pending_load = nullptr;
+    if (progress) progress->call({Value(1), Value(1)});
 }
 
 void ImageData::createAtlas(int index) {
@@ -303,7 +328,7 @@ void ImageData::loadAllTextures() {
 void ImageData::on_dispose_atlas(const Value& data) {
     if (!Stage::usingGpu) return;
     const int b = Numbers::parseInt(data.toText());
-    if (b < 0 || isExternBitmapData(b) || b >= static_cast<int>(bitmap_data_list.size())) return;
+    if (b < 0 || isExternBitmapData(b) || b >= static_cast<int>(bitmap_data_list.size())) return;  // atlases only
     if (Ref<BitmapData> bitmap = bitmap_data_list[b]) {
         bitmap->dispose();
         bitmap_data_list[b] = nullptr;

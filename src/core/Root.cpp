@@ -1,5 +1,6 @@
 #include "core/Root.h"
 
+#include "config/AppClasses.h"
 #include "config/Structure.h"
 #include "core/Stage.h"
 #include "core/gpu/classes/GpuDisplayObject.h"
@@ -7,12 +8,7 @@
 
 namespace core {
 
-void Root::construct() {
-    // The display attaches first: on the GPU layer the root's container goes
-    // below the GPU root ("addInRoot"); otherwise, through the back end in
-    // force, the window container (the window's fit) joins the window (on
-    // the native display list, the list's stage), holding the root node's
-    // own container.
+void Root::attachDisplay() {
     if (Stage::usingGpu) {
         if (auto* c = dynamic_cast<core::gpu::classes::GpuDisplayObject*>(___getContainer()))
             Stage::___callGpu("addInRoot", {c->item});
@@ -25,8 +21,14 @@ void Root::construct() {
             backend->addToStage(c->display);
         }
     }
+}
+
+void Root::construct() {
+    // The display attaches first.
+    attachDisplay();
     Stage::root = this;
-    name = "root";
+    set_name("root");
+    config::AppClasses::registerAll();
     config::Structure::S_Model(this);
     config::BaseRoot::construct();
     set_root(this);

@@ -12,6 +12,14 @@ namespace core {
 class Root : public config::BaseRoot {
     TOL_NODE_CLASS(Root)
 
+public:
+    // Shows the root's container in the window on the back end in force:
+    // on the GPU layer below the GPU root ("addInRoot"); otherwise inside
+    // the window container (the window's fit), which joins the window (on
+    // the native display list, the list's stage). Run by the construction,
+    // and again after a change of back end.
+    void attachDisplay();
+
 protected:
     Root() = default;
     void construct() override;

@@ -149,7 +149,7 @@ double SoundData::getBackgroundCurrentTime() {
 
 void SoundData::preloadSounds() {
     if (!SoundFiles::sound) return;
-    for (const Value& row : SoundFiles::sound->items) newSound(row);
+    for (const Value& row : SoundFiles::sound->items()) newSound(row);
 }
 
 void SoundData::___reset() {

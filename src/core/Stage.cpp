@@ -120,18 +120,35 @@ void Stage::gpu_load_complete(const Ref<Object>& module_root) {
 }
 
 void Stage::gpuFailed() {
-    if (initialised_) {
-        // The GPU layer failed after it had started: start-up is over and
-        // must not run again.
-        TRACE("GPU layer reported an error after start; ignored");
-        return;
-    }
     if (gpu) {
         gpu->set("on_start", Value());  // a late start report is ignored
         ___callGpu("removeFromStage", {});
     }
+    const bool wasGpu = usingGpu;
     usingGpu = false;
-    init();
+    if (!initialised_) {
+        init();
+        return;
+    }
+    // The GPU layer failed after it had started: start-up is over and does
+    // not run again, but the tree goes over to the native display list.
+    if (wasGpu) switchToNative();
+}
+
+void Stage::switchToNative() {
+    TRACE("GPU layer failed after start: the native display list shows the tree");
+    if (display_backend_ && core::display::IDisplayBackend::current() == display_backend_.get())
+        core::display::IDisplayBackend::install(nullptr);
+    if (!core::display::IDisplayBackend::current() && platform::DisplayList::current()) native_backend.emplace();
+    display_backend_.reset();
+    if (!root) return;
+    Ref<Root> keep = root;
+    keep->remirror();
+    keep->attachDisplay();
+    resize();
+    // A preload the GPU layer had under way ends as it does on the native
+    // display list.
+    ImageData::finishPendingLoad();
 }
 
 void Stage::init() {
@@ -218,7 +235,7 @@ void Stage::resize() {
     container->setY(root_position.y);
     if (usingGpu) ___callGpu("resize", {Options::WINDOW_WIDTH, Options::WINDOW_HEIGHT, Options::STRETCHABLE.get()});
     Ref<Root> keep = root;
-    keep->eventDispatcher->invoke(make<Event>(Event::RESIZE), EventDispatcher::INVOKE_TYPE_UP);
+    keep->get_eventDispatcher()->invoke(make<Event>(Event::RESIZE), EventDispatcher::INVOKE_TYPE_UP);
 }
 
 void Stage::setPause(bool p) {

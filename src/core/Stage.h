@@ -32,9 +32,10 @@ public:
     static inline core::utils::Static<core::types::Ref<Root>> root;
     // The render pass, called once per display frame.
     static inline core::utils::Static<core::types::Ref<Render>> render;
-    // Nodes are mirrored onto the GPU layer. The program turns it on when it
-    // hands over the GPU module's bytes; the fall-back clears it.
-    static inline core::utils::Static<bool> usingGpu{false};
+    // Nodes are mirrored onto the GPU layer; on from the start, cleared by
+    // the fall-back (and by whoever wants the native display list before
+    // `start`).
+    static inline core::utils::Static<bool> usingGpu{true};
     // The root object of the GPU module, called by operation name.
     static inline core::utils::Static<core::types::Ref<core::types::Object>> gpu;
     // The GPU module's answer to "isApp" at load.
@@ -80,6 +81,8 @@ public:
 
 private:
     static void gpuFailed();
+    // The nodes' objects made again on the native display list.
+    static void switchToNative();
     static void tick();
     static inline core::utils::Static<bool> initialised_{false};
     // The display back end installed by `init`.

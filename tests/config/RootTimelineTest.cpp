@@ -1,7 +1,8 @@
 // The root timeline moves the screens as the game relies on: which frames
 // create and remove the intro, the lobby, the match, the dialog layers and
 // the input blockers, where they stand, and how the match dialog layer fades.
-// The screens are the generated stand-ins, each running its own builder.
+// The screens are the program's classes where it has them and the generated
+// stand-ins elsewhere, each running its own builder.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/common/Layer.h"
+#include "app/headband/ButtonFacebookConnect.h"
+#include "app/headband/Headband.h"
+#include "app/headband/HeadbandLoader.h"
+#include "config/AppClasses.h"
 #include "config/StandIns.h"
 #include "config/Structure.h"
 #include "core/display/Clip.h"
@@ -32,6 +38,7 @@ class TestRoot : public Clip {
 };
 
 Ref<Clip> makeRoot() {
+    config::AppClasses::registerAll();
     Ref<Clip> root = Clip::create<TestRoot>();
     root->set_root(root.get());
     return root;
@@ -45,12 +52,12 @@ std::string classOf(const Clip& c) {
 // The root's children, bottom first: "Lobby Headband NotTouch".
 std::string contents(const Clip& root) {
     std::string s;
-    for (const auto& c : root.children) s += (s.empty() ? "" : " ") + classOf(*c);
+    for (const auto& c : root.get_children()) s += (s.empty() ? "" : " ") + classOf(*c);
     return s;
 }
 
 Clip* child(const Clip& root, const std::string& cls, int nth = 0) {
-    for (const auto& c : root.children)
+    for (const auto& c : root.get_children())
         if (classOf(*c) == cls && nth-- == 0) return c.get();
     return nullptr;
 }
@@ -87,7 +94,7 @@ TEST(RootTimeline, PlayingForwardCreatesEachScreenOnceAndSlidesIt) {
     };
     for (int f = 1; f <= 41; ++f) {
         root->nextFrame();
-        ASSERT_EQ(root->currentFrame, f);
+        ASSERT_EQ(root->get_currentFrame(), f);
         EXPECT_EQ(contents(*root), expected(f)) << "frame " << f;
         if (f <= 19) note("intro", "Headband");
         if (f >= 2 && f <= 40) note("lobby", "Lobby");
@@ -98,12 +105,12 @@ TEST(RootTimeline, PlayingForwardCreatesEachScreenOnceAndSlidesIt) {
         if (f >= 21 && f <= 39) note("second blocker", "NotTouch");
 
         // Positions of the slides: every screen at y 0, the blocker on top.
-        for (const auto& c : root->children) EXPECT_EQ(c->y, 0);
+        for (const auto& c : root->get_children()) EXPECT_EQ(c->get_y(), 0);
         if (Clip* b = child(*root, "NotTouch")) {
-            EXPECT_EQ(root->children.back().get(), b) << "frame " << f;
+            EXPECT_EQ(root->get_children().back().get(), b) << "frame " << f;
         }
         if (f >= 34) {
-            EXPECT_EQ(child(*root, "Shading")->alpha, kFade[f - 34]) << "frame " << f;
+            EXPECT_EQ(child(*root, "Shading")->get_alpha(), kFade[f - 34]) << "frame " << f;
         }
     }
     // One node per screen for its whole stay, and each dialog layer its own.
@@ -127,13 +134,13 @@ TEST(RootTimeline, SlidesRunBetweenTheirEndValues) {
         root->gotoAndStop(c.frame);
         Clip* n = child(*root, c.cls);
         ASSERT_NE(n, nullptr) << c.cls << " on frame " << c.frame;
-        EXPECT_EQ(n->x, c.x) << c.cls << " on frame " << c.frame;
+        EXPECT_EQ(n->get_x(), c.x) << c.cls << " on frame " << c.frame;
     }
     // In between, each step of a slide moves one way by about a 17th to 19th of the page.
     double last = 700;
     for (int f = 22; f <= 40; ++f) {
         root->gotoAndStop(f);
-        const double x = child(*root, "Game")->x;
+        const double x = child(*root, "Game")->get_x();
         EXPECT_LT(x, last);
         EXPECT_NEAR(last == 700 ? 33.55 : last - x, 33.55, 0.1) << "frame " << f;
         EXPECT_EQ(x * 20, std::round(x * 20));
@@ -151,15 +158,15 @@ TEST(RootTimeline, GoingBackFromTheMatchBuildsANewLobbyAndFadesTheDialogLayerOut
     // A dialog open in the match dialog layer.
     Ref<Clip> dialog = Clip::create<Clip>();
     layer->addChild(dialog);
-    ASSERT_EQ(dialog->root, root.get());
+    ASSERT_EQ(dialog->get_root(), root.get());
 
     root->prevFrame();  // 40
     EXPECT_EQ(contents(*root), expected(40));
     Ref<Clip> lobby(child(*root, "Lobby"));
-    EXPECT_EQ(lobby->x, -640);
+    EXPECT_EQ(lobby->get_x(), -640);
     for (int f = 39; f >= 20; --f) {
         root->prevFrame();
-        ASSERT_EQ(root->currentFrame, f);
+        ASSERT_EQ(root->get_currentFrame(), f);
         EXPECT_EQ(contents(*root), expected(f)) << "frame " << f;
         EXPECT_EQ(child(*root, "Lobby"), lobby.get()) << "frame " << f;
         if (f >= 22) {
@@ -167,18 +174,18 @@ TEST(RootTimeline, GoingBackFromTheMatchBuildsANewLobbyAndFadesTheDialogLayerOut
         }
         if (f >= 34) {
             EXPECT_EQ(child(*root, "Shading"), layer.get());
-            EXPECT_EQ(layer->alpha, kFade[f - 34]);
-            EXPECT_EQ(dialog->root, root.get());
+            EXPECT_EQ(layer->get_alpha(), kFade[f - 34]);
+            EXPECT_EQ(dialog->get_root(), root.get());
         }
         if (f == 33) {
             // The layer goes, and the dialog with it.
-            EXPECT_EQ(layer->parent, nullptr);
-            EXPECT_EQ(dialog->root, nullptr);
+            EXPECT_EQ(layer->get_parent(), nullptr);
+            EXPECT_EQ(dialog->get_root(), nullptr);
         }
     }
     // The match went on entering frame 21; the lobby stands on frame 20.
-    EXPECT_EQ(match->parent, nullptr);
-    EXPECT_EQ(lobby->x, 0);
+    EXPECT_EQ(match->get_parent(), nullptr);
+    EXPECT_EQ(lobby->get_x(), 0);
     EXPECT_NE(child(*root, "Shading"), layer.get());
 }
 
@@ -190,13 +197,13 @@ TEST(RootTimeline, JumpsRebuildScreensWithoutASlide) {
     EXPECT_EQ(contents(*root), "");
     root->gotoAndStop(20);
     EXPECT_EQ(contents(*root), expected(20));
-    EXPECT_EQ(child(*root, "Lobby")->x, 0);
+    EXPECT_EQ(child(*root, "Lobby")->get_x(), 0);
     // Straight into the match frame: the match and its dialog layer at once,
     // fully shown.
     root->gotoAndStop(0);
     root->gotoAndStop(41);
     EXPECT_EQ(contents(*root), expected(41));
-    EXPECT_EQ(child(*root, "Shading")->alpha, 1);
+    EXPECT_EQ(child(*root, "Shading")->get_alpha(), 1);
 }
 
 TEST(RootTimeline, BlockersStandOnTheSlidesAndCoverThePageInvisibly) {
@@ -207,18 +214,18 @@ TEST(RootTimeline, BlockersStandOnTheSlidesAndCoverThePageInvisibly) {
         Clip* blocker = child(*root, "NotTouch");
         EXPECT_EQ(blocker != nullptr, blocked) << "frame " << f;
         if (!blocker) continue;
-        ASSERT_EQ(blocker->children.size(), 1u);
-        const Clip& bg = *blocker->children[0];
-        EXPECT_EQ(bg.name, "bg");
-        auto item = ref_cast<FrameItemSprite>(bg.___frame_item);
+        ASSERT_EQ(blocker->get_children().size(), 1u);
+        const Clip& bg = *blocker->get_children()[0];
+        EXPECT_EQ(bg.get_name(), "bg");
+        auto item = ref_cast<FrameItemSprite>(bg.get_frame_item());
         ASSERT_TRUE(item);
         EXPECT_EQ(item->index, 64);
         // A 100 x 100 picture stretched over the 640 x 1136 page, drawn clear.
-        EXPECT_NEAR(bg.scaleX * 100, 640, 0.001);
-        EXPECT_NEAR(bg.scaleY * 100, 1136, 0.001);
-        EXPECT_EQ(bg.x, 0);
-        EXPECT_EQ(bg.y, 0);
-        EXPECT_EQ(bg.alpha, 0);
+        EXPECT_NEAR(bg.get_scaleX() * 100, 640, 0.001);
+        EXPECT_NEAR(bg.get_scaleY() * 100, 1136, 0.001);
+        EXPECT_EQ(bg.get_x(), 0);
+        EXPECT_EQ(bg.get_y(), 0);
+        EXPECT_EQ(bg.get_alpha(), 0);
     }
 }
 
@@ -231,7 +238,7 @@ TEST(RootTimeline, TemplateFrameHoldsOneOfEachTemplate) {
               "DialogLose IconLoader EffectShoppingBag EffectBuy1Get1 DialogResign TutorialArrowAdditional "
               "DialogMenu ButtonLobbyRoom DialogStars EmptyRoom DialogGetCoins ButtonLogin");
     // Beyond the page.
-    for (const auto& c : root->children) EXPECT_GE(c->x, 640);
+    for (const auto& c : root->get_children()) EXPECT_GE(c->get_x(), 640);
 }
 
 TEST(Builders, GuardEmptyBuilderAndABorrowedBuilder) {
@@ -243,41 +250,42 @@ TEST(Builders, GuardEmptyBuilderAndABorrowedBuilder) {
     EXPECT_EQ(contents(*root), expected(20));
 
     // An empty builder leaves the node without frames.
-    auto layer = Clip::create<config::stand_in::Layer>();
-    EXPECT_FALSE(layer->frames);
+    auto layer = Clip::create<app::common::Layer>();
+    EXPECT_FALSE(layer->get_frames());
     EXPECT_EQ(layer->get_totalFrames(), 0);
 
     // The intro's loader runs the opponent's bar instead of its own builder:
     // one picture per frame, 224 + k on frame k.
-    auto loader = Clip::create<config::stand_in::HeadbandLoader>();
+    auto loader = Clip::create<app::headband::HeadbandLoader>();
     ASSERT_EQ(loader->get_totalFrames(), 25);
     for (int k = 0; k < 25; ++k) {
         loader->gotoAndStop(k);
-        ASSERT_EQ(loader->children.size(), 1u) << k;
-        EXPECT_EQ(ref_cast<FrameItemSprite>(loader->children[0]->___frame_item)->index, 224 + k);
+        ASSERT_EQ(loader->get_children().size(), 1u) << k;
+        EXPECT_EQ(ref_cast<FrameItemSprite>(loader->get_children()[0]->get_frame_item())->index, 224 + k);
     }
-    EXPECT_EQ(loader->children[0]->x, 0);
+    EXPECT_EQ(loader->get_children()[0]->get_x(), 0);
 }
 
 TEST(Builders, IntroSwapsTheLoaderForItsButtonsAndKeepsTheSplash) {
-    auto intro = Clip::create<config::stand_in::Headband>();
-    ASSERT_EQ(intro->children.size(), 2u);
-    Ref<Clip> splash = intro->children[0];
-    EXPECT_EQ(ref_cast<FrameItemSprite>(splash->___frame_item)->index, 0);
-    EXPECT_EQ(classOf(*intro->children[1]), "HeadbandLoader");
+    config::AppClasses::registerAll();
+    auto intro = Clip::create<app::headband::Headband>();
+    ASSERT_EQ(intro->get_children().size(), 2u);
+    Ref<Clip> splash = intro->get_children()[0];
+    EXPECT_EQ(ref_cast<FrameItemSprite>(splash->get_frame_item())->index, 0);
+    EXPECT_EQ(classOf(*intro->get_children()[1]), "HeadbandLoader");
     intro->gotoAndStop(1);
-    ASSERT_EQ(intro->children.size(), 4u);
-    EXPECT_EQ(intro->children[0], splash);
-    EXPECT_EQ(intro->getChildByName("button")->y, 906.05);
+    ASSERT_EQ(intro->get_children().size(), 4u);
+    EXPECT_EQ(intro->get_children()[0], splash);
+    EXPECT_EQ(intro->getChildByName("button")->get_y(), 906.05);
     EXPECT_EQ(classOf(*intro->getChildByName("animation")), "HeadbandAnimation");
-    EXPECT_EQ(intro->getChildByName("button_connect")->x, 163);
-    EXPECT_EQ(intro->children.back(), intro->getChildByName("button_connect"));
+    EXPECT_EQ(intro->getChildByName("button_connect")->get_x(), 163);
+    EXPECT_EQ(intro->get_children().back(), intro->getChildByName("button_connect"));
 
     // The connect button has no disabled face: asking for frame 4 shows 3.
-    auto connect = Clip::create<config::stand_in::ButtonFacebookConnect>();
+    auto connect = Clip::create<app::headband::ButtonFacebookConnect>();
     connect->gotoAndStop(4);
-    EXPECT_EQ(connect->currentFrame, 3);
-    EXPECT_EQ(ref_cast<FrameItemSprite>(connect->children.at(0)->___frame_item)->index, 6);
+    EXPECT_EQ(connect->get_currentFrame(), 3);
+    EXPECT_EQ(ref_cast<FrameItemSprite>(connect->get_children().at(0)->get_frame_item())->index, 6);
 }
 
 }  // namespace

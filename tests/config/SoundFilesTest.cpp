@@ -58,8 +58,8 @@ void checkTable(const Ref<Object>& table, std::span<const Row> rows) {
     ASSERT_EQ(table->length(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].file);
-        EXPECT_EQ(table->keys[i].toText(), rows[i].file);
-        auto cls = table->items[i].as<Class>();
+        EXPECT_EQ(table->keys()[i].toText(), rows[i].file);
+        auto cls = table->items()[i].as<Class>();
         ASSERT_TRUE(cls);
         EXPECT_EQ(cls->name, rows[i].cls);
         auto a = cls->factory({}).as<platform::Sound>();
@@ -82,7 +82,7 @@ TEST(SoundFiles, TablesHoldTheirRowsInOrder) {
     // A key occurs once in all of the registry; lookups are exact.
     std::set<std::string> keys;
     for (const auto& t : {SoundFiles::sound, SoundFiles::background})
-        for (const auto& k : t->keys) EXPECT_TRUE(keys.insert(k.toText()).second) << k.toText();
+        for (const auto& k : t->keys()) EXPECT_TRUE(keys.insert(k.toText()).second) << k.toText();
     EXPECT_EQ(keys.size(), 24u);
     for (const char* absent : {"click.mp3", "Button_03.mp3", "button_03", "coffee_cup_intro_05.mp3"})
         EXPECT_FALSE(SoundFiles::sound->hasOwnProperty(absent)) << absent;

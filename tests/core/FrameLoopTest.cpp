@@ -131,17 +131,17 @@ TEST_F(FrameLoopTest, EachTickDispatchesAnimationThenUpdate) {
 
 TEST_F(FrameLoopTest, TheFirstTickShowsTheIntroFrameAndStops) {
     std::vector<std::string> log;
-    Stage::root->eventDispatcher->addEventListener(
+    Stage::root->get_eventDispatcher()->addEventListener(
         config::BaseRoot::EVENT_STOP,
         core::events::Listener::of(nullptr, "stop", [&log](core::events::Event& e) { log.push_back(e.type); }));
-    EXPECT_EQ(Stage::root->currentFrame, 0);
+    EXPECT_EQ(Stage::root->get_currentFrame(), 0);
     EXPECT_TRUE(Stage::root->isPlay());
     frameAt(0);
-    EXPECT_EQ(Stage::root->currentFrame, 1);
+    EXPECT_EQ(Stage::root->get_currentFrame(), 1);
     EXPECT_FALSE(Stage::root->isPlay());
     EXPECT_EQ(log, (std::vector<std::string>{"event_stop"}));
     frameAt(100);
-    EXPECT_EQ(Stage::root->currentFrame, 1);
+    EXPECT_EQ(Stage::root->get_currentFrame(), 1);
 }
 
 TEST_F(FrameLoopTest, UnloadTakesTheWindowListenersAway) {

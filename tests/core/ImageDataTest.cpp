@@ -148,8 +148,8 @@ TEST_F(ImageStore, GpuRecordsAndAtlasRelease) {
     stage.dispatchEvent(ImageData::EVENT_DISPOSE_ATLAS, "not a number");
     EXPECT_TRUE(atlas->empty());
     EXPECT_FALSE(ImageData::bitmap_data_list[b]);
-    ASSERT_TRUE(ImageData::bitmap_data_list[20]);
-    EXPECT_EQ(ImageData::bitmap_data_list[20]->width(), 8);
+    ASSERT_TRUE(ImageData::getBitmapData(20));
+    EXPECT_EQ(ImageData::getBitmapData(20)->width(), 8);
     EXPECT_EQ(regionRow(picture)[0], 20);
     // Made again on the next request.
     Ref<BitmapData> again = ImageData::getBitmapData(b);
@@ -176,11 +176,12 @@ TEST_F(ImageStore, LoadTexturesOnEachBackEnd) {
     Stage::usingGpu = true;
     std::vector<std::string> lists;
     Ref<Function> fetch;
+    Ref<Function> progressSeen;
     Stage::gpu = make<Object>();
     Stage::gpu->set("loadTextures", Function::of([&](const std::vector<Value>& a) {
                         lists.push_back(a.at(0).as<Array>()->toString());
                         fetch = a.at(2).asFunction();
-                        EXPECT_EQ(a.at(3).asFunction(), onProgress);
+                        progressSeen = a.at(3).asFunction();
                         return Value();
                     }));
     ImageData::loadTextures({1, 2}, 0, onProgress);
@@ -192,6 +193,20 @@ TEST_F(ImageStore, LoadTexturesOnEachBackEnd) {
     ASSERT_TRUE(fetch);
     EXPECT_EQ(fetch->call({Value(19)}).as<BitmapData>(), ImageData::getBitmapData(19));
     EXPECT_EQ(progress.size(), 1u);  // the GPU layer reports its own steps
+    // Its steps reach the caller's progress function.
+    ASSERT_TRUE(progressSeen);
+    progressSeen->call({Value(3), Value(20)});
+    EXPECT_EQ(progress.size(), 2u);
+    // A GPU layer that goes away mid-load leaves no caller waiting: the load
+    // ends as on the native list, once.
+    ImageData::finishPendingLoad();
+    ImageData::finishPendingLoad();
+    EXPECT_EQ(progress, (std::vector<std::string>{"1/1", "3/20", "1/1"}));
+    // A load that reported its last step is not ended again.
+    ImageData::loadTextures({1, 2}, 0, onProgress);
+    progressSeen->call({Value(6), Value(6)});
+    ImageData::finishPendingLoad();
+    EXPECT_EQ(progress.size(), 4u);
 }
 
 // ---- Downloads ----------------------------------------------------------
@@ -237,7 +252,11 @@ TEST_F(Downloads, OneDownloadPerPathAndWaitersInOrder) {
 
     // The picture has a region row and slot 20, and shows like a packed one.
     EXPECT_EQ(regionRow(417), (std::array<int, 5>{20, 0, 0, 512, 512}));
-    ASSERT_EQ(ImageData::bitmap_data_list.size(), 21u);
+    // Downloaded pictures are kept apart; the generated tables stay as made.
+    ASSERT_EQ(ImageData::extern_bitmap_data_list.size(), 1u);
+    EXPECT_EQ(ImageData::getBitmapData(20), ImageData::extern_bitmap_data_list[0]);
+    EXPECT_EQ(ImageFiles::params->length(), 417u);
+    EXPECT_EQ(ImageFiles::regions.size(), 417u);
     EXPECT_TRUE(ImageData::isExternBitmapData(20));
     EXPECT_EQ(ImageData::getImageByIndex(417)->image, ImageData::getBitmapData(20));
 
@@ -285,7 +304,7 @@ TEST_F(Downloads, FailuresCallNoWaiterAndAreNotRetried) {
     EXPECT_EQ(server.served(), 4);
     EXPECT_TRUE(ImageData::extern_events.empty());
     EXPECT_TRUE(ImageData::extern_image_index.empty());
-    EXPECT_EQ(ImageFiles::params->length(), 417u);
+    EXPECT_TRUE(ImageData::extern_bitmap_data_list.empty());
     // The store still works: a good picture after the failures is 417.
     support::LoopbackHttpServer good({{"/ok.png", {200, pictureBytes()}}});
     ImageData::loadExternImage(good.url("/ok.png"), waiter("ok"));

@@ -40,15 +40,15 @@ protected:
     template <class T>
     static Ref<T> sized(Ref<T> node, double x, double y, double w, double h) {
         node->addChild(Clip::create<Clip>());
-        node->children.back()->set_x(w);
-        node->children.back()->set_y(h);
+        node->get_children().back()->set_x(w);
+        node->get_children().back()->set_y(h);
         node->set_x(x);
         node->set_y(y);
         return node;
     }
     static Ref<Clip> box(double x, double y, double w, double h, const std::string& name = "") {
         auto c = sized(Clip::create<Clip>(), x, y, w, h);
-        if (!name.empty()) c->name = name;
+        if (!name.empty()) c->set_name(name);
         return c;
     }
 
@@ -56,9 +56,9 @@ protected:
 
     // Logs "<name>:<type>" for each type the node hears on its dispatcher.
     void listen(Clip& node, const std::vector<std::string>& types) {
-        const std::string name = node.name ? *node.name : "?";
+        const std::string name = node.get_name() ? *node.get_name() : "?";
         for (const auto& t : types)
-            node.eventDispatcher->addEventListener(
+            node.get_eventDispatcher()->addEventListener(
                 t, core::events::Listener::of(nullptr, "log " + name + t,
                                               [this, name, t](core::events::Event&) { log.push_back(name + ":" + t); }));
     }

@@ -471,6 +471,8 @@ private:
 
 TEST_F(SoundInTheFrameLoop, FadesEveryTickPausesWithFocusAndStopsOnClose) {
     SoundData::playBackground(THEME);
+    // The theme's channel (the intro plays its effect later).
+    const int channel = mixer.played().back();
     frameAt(1000);
     frameAt(1050);
     ASSERT_GT(ticks, 1);
@@ -488,7 +490,6 @@ TEST_F(SoundInTheFrameLoop, FadesEveryTickPausesWithFocusAndStopsOnClose) {
     ASSERT_GT(resumed, 0);
     EXPECT_NEAR(newest(), resumed / 60.0, 1e-6);
 
-    const int channel = mixer.played().back();
     stage.close();
     EXPECT_TRUE(mixer.channel(channel)->stopped);
     EXPECT_FALSE(SoundData::isBackgroundPlay());

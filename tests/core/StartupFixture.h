@@ -18,6 +18,7 @@
 #include "platform/headless/HeadlessModuleLoader.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/ManualClock.h"
+#include "platform/headless/MemoryStore.h"
 
 namespace test_core {
 
@@ -32,6 +33,9 @@ protected:
     void SetUp() override {
         platform::MainQueue::instance().drain();
         core::Stage::___reset();
+        // The GPU layer is on from the start; these starts go to the native
+        // display list unless a test turns it on again.
+        core::Stage::usingGpu = false;
     }
     void TearDown() override {
         platform::MainQueue::instance().drain();
@@ -63,11 +67,14 @@ protected:
     platform::headless::ManualClock clock;
     platform::headless::HeadlessModuleLoader loader;
     platform::headless::HeadlessBitmapDecoder decoder;
+    // The program reads its records at start.
+    platform::headless::MemoryStore store;
     // In force for the test's life; the previous services come back after.
     platform::Stage::Scope stage_scope{&stage};
     platform::Clock::Scope clock_scope{&clock};
     platform::ModuleLoader::Scope loader_scope{&loader};
     platform::BitmapDecoder::Scope decoder_scope{&decoder};
+    platform::Store::Scope store_scope{&store};
     int ticks = 0;
 };
 

@@ -46,7 +46,7 @@ TEST_F(StartupTest, TheRootIsBuiltInOrder) {
     ASSERT_TRUE(Stage::root);
     // The root is the engine's root and the application root, named so.
     EXPECT_EQ(BaseRoot::base_root.get(), Stage::root.get());
-    EXPECT_EQ(Stage::root->name, "root");
+    EXPECT_EQ(Stage::root->get_name(), "root");
     // Its timeline was built before the application root looked up the
     // labels.
     EXPECT_EQ(Stage::root->get_totalFrames(), 43);
@@ -54,9 +54,9 @@ TEST_F(StartupTest, TheRootIsBuiltInOrder) {
     EXPECT_EQ(BaseRoot::FRAME_LOBBY, 20);
     EXPECT_EQ(BaseRoot::FRAME_GAME, 41);
     // It became its own root last, so it asked for the intro: forward play.
-    EXPECT_EQ(Stage::root->root, Stage::root.get());
-    EXPECT_EQ(Stage::root->prev_frame_index, 1);
-    EXPECT_EQ(Stage::root->play_state, BaseRoot::STATE_PLAY);
+    EXPECT_EQ(Stage::root->get_root(), Stage::root.get());
+    EXPECT_EQ(Stage::root->get_prev_frame_index(), 1);
+    EXPECT_EQ(Stage::root->get_play_state(), BaseRoot::STATE_PLAY);
     // The first resize was applied.
     EXPECT_EQ(Stage::root_scale.x, 1);
     EXPECT_EQ(Stage::root_scale.y, 1);
@@ -67,27 +67,28 @@ TEST_F(StartupTest, ScreensSlideAndARepeatedRequestRebuildsInPlace) {
     clock.set(0);
     stage.frame();  // intro
     auto& root = Stage::root;
-    ASSERT_EQ(root->currentFrame, 1);
+    ASSERT_EQ(root->get_currentFrame(), 1);
     root->setFrame(BaseRoot::FRAME_LOBBY);
     for (int i = 0; i < 19; ++i) stage.frame();
-    EXPECT_EQ(root->currentFrame, 20);
+    EXPECT_EQ(root->get_currentFrame(), 20);
     EXPECT_FALSE(root->isPlay());
     root->setFrame(BaseRoot::FRAME_GAME);
     for (int i = 0; i < 21; ++i) stage.frame();
-    EXPECT_EQ(root->currentFrame, 41);
+    EXPECT_EQ(root->get_currentFrame(), 41);
     root->setFrame(BaseRoot::FRAME_LOBBY);  // back from the match: backward
-    EXPECT_EQ(root->play_state, BaseRoot::STATE_PLAY_BACK);
+    EXPECT_EQ(root->get_play_state(), BaseRoot::STATE_PLAY_BACK);
     for (int i = 0; i < 21; ++i) stage.frame();
-    EXPECT_EQ(root->currentFrame, 20);
-    EXPECT_TRUE(root->first_play);
+    EXPECT_EQ(root->get_currentFrame(), 20);
+    EXPECT_TRUE(root->get_first_play());
     // The same screen again: rebuilt at once, per-tick listeners dropped.
     int stops = 0;
-    root->eventDispatcher->addEventListener(
+    root->get_eventDispatcher()->addEventListener(
         BaseRoot::EVENT_STOP, core::events::Listener::of(nullptr, "stops", [&](core::events::Event&) { ++stops; }));
     root->setFrame(BaseRoot::FRAME_LOBBY);
     EXPECT_EQ(stops, 1);
-    EXPECT_EQ(root->currentFrame, 20);
-    EXPECT_EQ(core::events::Event::event_dispatcher()->getCount(core::events::Event::UPDATE), 0);
+    EXPECT_EQ(root->get_currentFrame(), 20);
+    // Only the root's own one stays: the coin shop's restore poll.
+    EXPECT_EQ(core::events::Event::event_dispatcher()->getCount(core::events::Event::UPDATE), 1);
 }
 
 struct ResizeCase {
@@ -107,7 +108,7 @@ TEST_P(ResizeTest, ScalesTheWindowContainerNotTheRoot) {
     Options::STRETCHABLE = c.stretchable;
     boot();
     int resizes = 0;
-    Stage::root->eventDispatcher->addEventListener(
+    Stage::root->get_eventDispatcher()->addEventListener(
         core::events::Event::RESIZE, core::events::Listener::of(nullptr, "resizes", [&](core::events::Event& e) {
             ++resizes;
             EXPECT_EQ(e.target.get(), Stage::root.get());
@@ -141,7 +142,7 @@ TEST_F(StartupTest, AZeroSizedWindowKeepsTheLastLayout) {
     stage.setSize(750, 1334);
     const double sx = Stage::root->___getNativeContainer()->scaleX;
     int resizes = 0;
-    Stage::root->eventDispatcher->addEventListener(
+    Stage::root->get_eventDispatcher()->addEventListener(
         core::events::Event::RESIZE, core::events::Listener::of(nullptr, "resizes", [&](core::events::Event&) { ++resizes; }));
     for (auto [w, h] : {std::pair{0, 0}, std::pair{0, 500}, std::pair{500, 0}}) {
         stage.setSize(w, h);
@@ -239,6 +240,23 @@ protected:
     std::vector<std::string> traces;
 };
 
+// The GPU layer is on from the start: a program that says nothing about it
+// loads the GPU module and starts on it.
+TEST_F(GpuStartTest, TheGpuLayerIsOnFromTheStart) {
+    Stage::___reset();
+    EXPECT_TRUE(Stage::usingGpu);
+    Stage::___gpu_module_bytes = bytes_;
+    boot();
+    clock.set(0);
+    stage.frame();
+    // The GPU module once; the root's services load their own modules.
+    size_t gpuLoads = 0;
+    for (const auto& r : loader.requests()) gpuLoads += r.data == bytes_ ? 1 : 0;
+    EXPECT_EQ(gpuLoads, 1u);
+    ASSERT_TRUE(Stage::root);
+    EXPECT_TRUE(Stage::usingGpu);
+}
+
 TEST_F(GpuStartTest, StartsOnTheGpuLayerWhenItComesUp) {
     attach = Attach::Waits;
     startWithGpu();
@@ -278,8 +296,10 @@ TEST_F(GpuStartTest, AnErrorAfterStartDoesNotStartAgain) {
     report(gpu_root.get(), "on_start");
     EXPECT_EQ(Stage::root.get(), first.get());
     EXPECT_EQ(stage.listenerCount(), kWindowListeners);
-    EXPECT_TRUE(Stage::usingGpu);
-    EXPECT_EQ(traces.size(), 2u);
+    // The tree goes over to the native display list; the late start report
+    // finds no callback.
+    EXPECT_FALSE(Stage::usingGpu);
+    EXPECT_EQ(traces.size(), 1u);
 }
 
 TEST_F(GpuStartTest, AModuleThatDoesNotLoadTakesTheSameFallBack) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,12 @@ using core::utils::Statics;
 
 class TwoRunsTest : public test_core::StartupFixture {
 protected:
+    // Every static at its start value, the GPU layer on as in the program
+    // (its module does not load here: both runs fall back alike).
+    void SetUp() override {
+        StartupFixture::SetUp();
+        Stage::usingGpu = true;
+    }
     // One run on a window of its own: the boot, `frames` display frames of
     // the intro with some input, the window closed, the program's end. What
     // the run showed, frame by frame, and what it traced.
@@ -43,7 +51,7 @@ protected:
                 clock.set(i * 1000.0 / 60);
                 window.frame();
                 seen.push_back("frame " + std::to_string(i) + ": root " +
-                               (Stage::root ? std::to_string(Stage::root->currentFrame) + " of " +
+                               (Stage::root ? std::to_string(Stage::root->get_currentFrame()) + " of " +
                                                   std::to_string(Stage::root->get_totalFrames()) + ", " +
                                                   std::to_string(Stage::root->get_numChildren()) + " children"
                                             : std::string("none")) +
@@ -67,7 +75,10 @@ TEST_F(TwoRunsTest, TheSecondRunSeesWhatTheFirstSawAndEveryStaticIsBackAtItsStar
     const std::vector<std::string> first = run(30);
     EXPECT_GT(Statics::count(), 40u);
     ASSERT_FALSE(first.empty());
-    EXPECT_NE(first.front().find("root 1 of 43"), std::string::npos) << first.front();
+    const auto frame1 = std::find_if(first.begin(), first.end(),
+                                     [](const std::string& line) { return line.rfind("frame 1:", 0) == 0; });
+    ASSERT_NE(frame1, first.end());
+    EXPECT_NE(frame1->find("root 1 of 43"), std::string::npos) << *frame1;
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
     const std::vector<std::string> second = run(30);
     EXPECT_EQ(second, first);
@@ -81,7 +92,7 @@ static_assert(sizeof(early_probe) > 0);
 
 // A static changed by hand comes back too, whatever its type.
 TEST_F(TwoRunsTest, ChangedStaticsComeBack) {
-    Stage::usingGpu = true;
+    Stage::usingGpu = false;
     Stage::fps = 12;
     Stage::root_scale = core::types::Point(3, 4);
     core::events::KeyboardEvent::keys_down.push_back(65);
@@ -90,7 +101,7 @@ TEST_F(TwoRunsTest, ChangedStaticsComeBack) {
     EXPECT_EQ(Statics::notAtStart().size(), 6u);
     Stage::___reset();
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
-    EXPECT_FALSE(Stage::usingGpu);
+    EXPECT_TRUE(Stage::usingGpu);
     EXPECT_EQ(Stage::fps, 60);
     EXPECT_EQ(Stage::root_scale.x, 0);
     EXPECT_TRUE(core::events::KeyboardEvent::keys_down.empty());

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The layers of the engine, checked on the include lines of the source tree:
 #
+#   the program's settings (src/config/Options.h)
+#     include only the utilities, so that every layer may read them;
 #   value types and utilities (src/core/types, src/core/utils)
-#     include only each other and the abstract platform interfaces
-#     (platform/*.h); the network classes (NetSocket, AjaxObject, their own
+#     include only each other, the settings and the abstract platform
+#     interfaces (platform/*.h); the network classes (NetSocket, AjaxObject, their own
 #     library above the events) may include the events too;
 #   events (src/core/events)
 #     include neither the display (src/core/display) nor the frame loop
@@ -39,7 +41,7 @@ check() {
     while IFS=: read -r file line inc; do
         [ -n "$file" ] || continue
         case "$inc" in
-            core/types/* | core/utils/*) ;;
+            core/types/* | core/utils/* | config/Options.h) ;;
             platform/*/*) refuse "$file:$line" "$inc" "types and utilities see only the abstract platform" ;;
             platform/*) ;;
             core/events/*)
@@ -51,6 +53,13 @@ check() {
             */*) refuse "$file:$line" "$inc" "types and utilities stand below everything else" ;;
         esac
     done < <(includes src/core/types src/core/utils)
+    while IFS=: read -r file line inc; do
+        [ -n "$file" ] || continue
+        case "$inc" in
+            core/utils/*) ;;
+            */*) refuse "$file:$line" "$inc" "the settings stand below everything but the utilities" ;;
+        esac
+    done < <(includes src/config/Options.h)
     while IFS=: read -r file line inc; do
         [ -n "$file" ] || continue
         case "$inc" in
@@ -96,7 +105,7 @@ self_test() {
     tmp=$(mktemp -d)
     trap 'rm -rf "$tmp"' RETURN
     mkdir -p "$tmp/src/core/types" "$tmp/src/core/utils" "$tmp/src/core/events" "$tmp/src/core/display" \
-        "$tmp/platform/sdl" "$tmp/modules/gpu"
+        "$tmp/src/config" "$tmp/platform/sdl" "$tmp/modules/gpu"
     printf '#include "core/types/Point.h"\n#include "platform/Clock.h"\n' >"$tmp/src/core/types/Fine.h"
     if ! check "$tmp" >/dev/null; then
         echo "self-test: a tree with allowed includes only was refused"
@@ -111,15 +120,16 @@ self_test() {
     printf '#  include <SDL.h>\n' >"$tmp/src/core/G.cpp"
     printf '#include "platform/headless/ManualClock.h"\n' >"$tmp/platform/H.h"
     printf '#include "platform/sdl/SdlStage.h"\n' >"$tmp/modules/gpu/I.cpp"
+    printf '#include "core/utils/Static.h"\n#include "config/BaseRoot.h"\n' >"$tmp/src/config/Options.h"
     local out n
     out=$(check "$tmp")
     n=$(printf '%s\n' "$out" | grep -c '^forbidden include')
-    if [ "$n" -ne 9 ]; then
-        echo "self-test: 9 forbidden includes planted, $n refused:"
+    if [ "$n" -ne 10 ]; then
+        echo "self-test: 10 forbidden includes planted, $n refused:"
         printf '%s\n' "$out"
         return 1
     fi
-    echo "self-test: all 9 planted forbidden includes refused"
+    echo "self-test: all 10 planted forbidden includes refused"
 }
 
 if [ "${1:-}" = "--self-test" ]; then

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,14 +31,17 @@ public:
     // being destroyed.
     using Session = std::function<void(int fd, const std::atomic<bool>& stop)>;
 
+    // On `port`, or on an ephemeral one for 0.
     explicit LoopbackServer(Session session, int maxConnections = 4,
-                            std::chrono::milliseconds lifetime = 15s)
+                            std::chrono::milliseconds lifetime = 15s, int port = 0)
         : session_(std::move(session)) {
         listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
+        a.sin_port = htons(static_cast<uint16_t>(port));
         if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
             ::listen(listen_, 8) != 0)
             return;
@@ -175,6 +180,95 @@ private:
 
     std::map<std::string, Reply> routes_;
     LoopbackServer server_;
+};
+
+// An HTTP/1.1 server that records every request whole (head and body, read
+// by Content-Length) and answers each with an empty reply of `status`,
+// keeping the connection open for the next one. While held, it reads a
+// request and waits with the answer until released, as a slow service does.
+class LoopbackRecordingServer {
+public:
+    struct Request {
+        std::string line;     // "POST /path HTTP/1.1"
+        std::string headers;  // the header lines as sent
+        std::string body;
+    };
+
+    explicit LoopbackRecordingServer(int status = 200, int port = 0, int maxConnections = 16)
+        : status_(status),
+          server_([this](int fd, const std::atomic<bool>& stop) { serve(fd, stop); }, maxConnections, 60s,
+                  port) {}
+
+    int port() const { return server_.port(); }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port()) + path;
+    }
+
+    void hold() { held_ = true; }
+    void release() { held_ = false; }
+    // Requests read so far (answered or held).
+    size_t count() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_.size();
+    }
+    std::vector<Request> requests() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+    // Waits (off the main thread's queue) until `n` requests were read.
+    bool waitFor(size_t n, std::chrono::milliseconds limit = 5s) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (count() < n) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+private:
+    void serve(int fd, const std::atomic<bool>& stop) {
+        std::string buf;
+        for (;;) {
+            size_t headEnd;
+            while ((headEnd = buf.find("\r\n\r\n")) == std::string::npos) {
+                std::string more = LoopbackServer::readSome(fd, stop, 10s);
+                if (more.empty()) return;
+                buf += more;
+            }
+            Request r;
+            const size_t lineEnd = buf.find("\r\n");
+            r.line = buf.substr(0, lineEnd);
+            r.headers = buf.substr(lineEnd + 2, headEnd - lineEnd - 2);
+            size_t length = 0;
+            std::string lower = r.headers;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (size_t at = lower.find("content-length:"); at != std::string::npos)
+                length = std::stoul(lower.substr(at + 15));
+            buf.erase(0, headEnd + 4);
+            while (buf.size() < length) {
+                std::string more = LoopbackServer::readSome(fd, stop, 10s);
+                if (more.empty()) return;
+                buf += more;
+            }
+            r.body = buf.substr(0, length);
+            buf.erase(0, length);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                requests_.push_back(std::move(r));
+            }
+            while (held_)
+                if (!LoopbackServer::pause(stop, 5ms)) return;
+            if (!LoopbackServer::writeAll(fd, "HTTP/1.1 " + std::to_string(status_) +
+                                                  " Reply\r\nContent-Length: 0\r\n\r\n"))
+                return;
+        }
+    }
+
+    const int status_;
+    std::atomic<bool> held_{false};
+    mutable std::mutex mutex_;
+    std::vector<Request> requests_;  // guarded by mutex_
+    LoopbackServer server_;          // last: its sessions use the members above
 };
 
 // Sends back everything it reads until the client hangs up.

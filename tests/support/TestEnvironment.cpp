@@ -16,9 +16,3 @@ struct TestEnvironment {
 } const test_environment;
 
 }  // namespace
-
-// Leaks inside system libraries that SDL loads (not ours to fix), for the
-// sanitizer build's leak checker.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}

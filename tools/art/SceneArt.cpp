@@ -1,6 +1,7 @@
 #include "tools/art/SceneArt.h"
 
 #include <cmath>
+#include <vector>
 
 #include "tools/art/Icons.h"
 #include "tools/art/PieceArt.h"
@@ -217,11 +218,29 @@ void SceneArt::intro(cairo_t* cr, double w, double h) {
     Rng rng(42);
     for (int i = 0; i < 20; ++i)
         Drawing::softCircle(cr, rng.range(0, w), rng.range(0, h), rng.range(30, 100), Color{1, 1, 1, 0.15});
-    for (int k = 0; k < 24; ++k) {
+    // Pieces scattered where nothing of the ready intro stands in either
+    // page mode: clear of the sliding headline picture (x 45 to 598, y 176
+    // to 903 of the page at its rest in the two modes), of the two buttons
+    // (x 163 to 477, y 841 to 1116) and of one another.
+    struct Box {
+        double x0, y0, x1, y1;
+        bool meets(const Box& o, double gap) const {
+            return x0 < o.x1 + gap && o.x0 < x1 + gap && y0 < o.y1 + gap && o.y0 < y1 + gap;
+        }
+    };
+    const Box keepOut[] = {{45, 176, 598, 903}, {163, 841, 477, 1116}};
+    std::vector<Box> placed;
+    for (int tries = 0, k = 0; tries < 2000 && k < 22; ++tries) {
         double s = rng.range(50, 90);
-        double x = rng.range(-20, w - 40), y = rng.range(0, h - 60);
-        if (y > h * 0.25 && y < h * 0.72 && x > 60 && x < w - 140) continue;
+        double x = rng.range(-25, w - s + 25), y = rng.range(0, h - s);
+        Box b{x, y, x + s, y + s};
+        bool free = true;
+        for (const Box& o : keepOut) free = free && !b.meets(o, 8);
+        for (const Box& o : placed) free = free && !b.meets(o, 10);
+        if (!free) continue;
+        placed.push_back(b);
         PieceArt::drawPiece(cr, k % 3, k % 8, x, y, s);
+        ++k;
     }
     cairo_rectangle(cr, 0, h * 0.9, w, h * 0.1);
     Drawing::vertical(cr, h * 0.9, h, Color{1, 1, 1, 0}, Color{0.2, 0.1, 0.4, 0.35});
@@ -242,9 +261,10 @@ void SceneArt::headline(cairo_t* cr, const Picture& p) {
     Drawing::gloss(cr, 50, 100, w - 100, 110, 50, 0.5);
     Drawing::text(cr, "TOL VANE", w / 2, 200, w - 110, 110, 110, Color::hex(0xff4f7a), WHITE, 8);
     Drawing::text(cr, "PUZZLE DUEL", w / 2, 298, w - 160, 56, 52, WHITE, Color::hex(0x8a3a00), 5);
-    // a parade of pieces of every room
+    // A parade of pieces of every room. It ends above y 652: at rest in the
+    // 2:3 page mode the start button stands 664.5 below the picture's top.
     for (int k = 0; k < 3; ++k)
-        for (int s = 0; s < 4; ++s) PieceArt::drawPiece(cr, k, (s * 2 + k) % 8, 30 + s * 126, 385 + k * 104, 100);
+        for (int s = 0; s < 4; ++s) PieceArt::drawPiece(cr, k, (s * 2 + k) % 8, 36 + s * 126, 380 + k * 92, 88);
     PieceArt::drawPiece(cr, 3, 0, w / 2 - 55, -2, 110);
 }
 

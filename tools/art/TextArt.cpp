@@ -51,29 +51,37 @@ void TextArt::glyph(cairo_t* cr, const Picture& p) {
 }
 
 void TextArt::progress(cairo_t* cr, const Picture& p) {
-    // Strip k ends at x 250 of its bar and starts at 250 - width; the bar's
-    // window runs from 0 to 250, so the fill ends at 250 * k / 24 of it.
+    // Strip k stands at x 250 - width of its bar and ends at 250; the bar
+    // itself is the window from 0 to 250, filled to 250 * k / 24. Only that
+    // window is drawn: the strip's part left of the bar's x 0 stays clear,
+    // so each strip reads as the whole bar wherever it is placed, with no
+    // mask around it.
     bool own = p.param("side") == "own";
     int k = static_cast<int>(p.number("step"));
     double w = p.width, h = p.height;
     double origin = w - 250;  // where the bar's x 0 lies in this picture
     double fillEnd = origin + 250.0 * k / 24.0;
     Color c = own ? Color::hex(0x3ab0ff) : Color::hex(0xff5a4a);
+    const double left = origin + 1, width = 250 - 2, radius = (h - 6) / 2;
     cairo_save(cr);
-    Drawing::roundRect(cr, 1, 3, w - 2, h - 6, (h - 6) / 2);
+    Drawing::roundRect(cr, left, 3, width, h - 6, radius);
     cairo_clip_preserve(cr);
     Drawing::vertical(cr, 3, h - 3, Color::hex(0x140c30, 0.85), Color::hex(0x2a1a50, 0.85));
     cairo_fill(cr);
-    if (fillEnd > 1) {
-        Drawing::roundRect(cr, -20, 5, fillEnd + 20 - 1, h - 10, (h - 10) / 2);
+    if (k > 0) {
+        // At least a round cap's width, so the first step shows.
+        const double end = std::max(fillEnd, origin + h - 8);
+        Drawing::roundRect(cr, origin + 3, 5, end - origin - 4, h - 10, (h - 10) / 2);
         Drawing::vertical(cr, 5, h - 5, c.lighter(0.4), c.darker(0.1));
         cairo_fill(cr);
-        Drawing::roundRect(cr, 0, 7, fillEnd - 6, (h - 14) * 0.4, 4);
-        Drawing::set(cr, Color{1, 1, 1, 0.35});
-        cairo_fill(cr);
+        if (end - origin > 16) {
+            Drawing::roundRect(cr, origin + 8, 7, end - origin - 14, (h - 14) * 0.4, 4);
+            Drawing::set(cr, Color{1, 1, 1, 0.35});
+            cairo_fill(cr);
+        }
     }
     cairo_restore(cr);
-    Drawing::roundRect(cr, 1, 3, w - 2, h - 6, (h - 6) / 2);
+    Drawing::roundRect(cr, left, 3, width, h - 6, radius);
     Drawing::set(cr, Color::hex(0xffffff, 0.5));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);

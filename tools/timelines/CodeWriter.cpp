@@ -163,7 +163,7 @@ private:
     }
 
     void builder(std::ostringstream& o, const Builder& b) {
-        o << "void Structure::" << b.name << "(Clip* node) {\n    if (node->frames) return;\n";
+        o << "void Structure::" << b.name << "(Clip* node) {\n    if (node->get_frames()) return;\n";
         for (const Label& l : b.labels) o << "    node->setFrameLabel(" << l.frame << ", " << q(l.text) << ");\n";
         if (!b.items.empty()) o << "    Ref<FrameItemClip> item;\n";
         int unnamed = 0;

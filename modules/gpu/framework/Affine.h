@@ -3,6 +3,7 @@
 // place in its parent, or all the way to the window's pixels.
 
 #include <cmath>
+#include <numbers>
 
 namespace modules::gpu::framework {
 
@@ -13,8 +14,19 @@ struct Affine {
     static Affine place(double x, double y, double sx, double sy, double radians) {
         double cs = 1, sn = 0;
         if (radians != 0) {
-            cs = std::cos(radians);
-            sn = std::sin(radians);
+            // Whole quarter turns exactly (a full turn arrives as 2 pi, whose
+            // sine is not quite 0), so that such objects stay upright and on
+            // whole pixels, as on the native display list.
+            const double q = radians / (std::numbers::pi / 2), k = std::round(q);
+            if (std::fabs(q - k) < 1e-9 && std::fabs(k) < 1e9) {
+                static const double cs4[4] = {1, 0, -1, 0}, sn4[4] = {0, 1, 0, -1};
+                const int i = int(((long long)k % 4 + 4) % 4);
+                cs = cs4[i];
+                sn = sn4[i];
+            } else {
+                cs = std::cos(radians);
+                sn = std::sin(radians);
+            }
         }
         return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
     }

@@ -21,7 +21,8 @@ SDL_BlendMode BlendModes::toSdl(platform::BlendMode mode) {
     static const SDL_BlendMode multiply = compose(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
     // src + dst * (1 - src).
     static const SDL_BlendMode screen = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR);
-    // dst * (1 - src alpha), on colour and alpha alike.
+    // dst * (1 - src alpha), on colour and alpha alike: what "erase" falls
+    // back to on a device that cannot make silhouettes (see Painter).
     static const SDL_BlendMode erase =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);

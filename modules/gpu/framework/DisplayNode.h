@@ -2,8 +2,9 @@
 // One object of the retained GPU scene: a sprite (a container), an image or
 // a text field. Each carries a position, two scales, a rotation in radians
 // (positive turning the x axis towards the y axis), an alpha, a visibility
-// flag and a blend mode; an object without a blend mode of its own draws
-// with its parent's. Its place in the parent is translate(x, y) .
+// flag and a blend mode; an object without a blend mode of its own ("normal"
+// and the modes that draw as it) draws with its parent's, so alpha and mode
+// reach each picture below one by one. Its place in the parent is translate(x, y) .
 // rotate(rotation) . scale(scaleX, scaleY); alphas multiply down the tree.
 //
 // Objects are held by handles: a sprite holds its children, a child's link
@@ -35,7 +36,10 @@ public:
     void setRotation(double radians) { setField(rotation_, radians); }
     void setAlpha(double v) { alpha_ = v; }
     void setVisible(bool v) { visible_ = v; }
-    void setBlendMode(platform::BlendMode mode) { blend_ = mode; }
+    // A mode that draws as "normal" is none of its own.
+    void setBlendMode(platform::BlendMode mode) {
+        blend_ = platform::blendModeDrawsOwn(mode) ? std::optional(mode) : std::nullopt;
+    }
 
     double x() const { return x_; }
     double y() const { return y_; }

@@ -91,6 +91,7 @@ void Framework::render() {
     SDL_RenderSetViewport(renderer_, nullptr);
     Painter painter(renderer_, int(std::lround(v.x * px)), int(std::lround(v.y * py)),
                     int(std::lround((v.x + v.width) * px)), int(std::lround((v.y + v.height) * py)));
+    painter.setBackdrop(backdrop_);
     stage_->paint(painter, toDevice, 1, platform::BlendMode::Normal);
     painter.finish();
     draw_calls_ = painter.drawCalls();

@@ -67,6 +67,9 @@ public:
     double stageWidth() const { return stage_width_; }
     double stageHeight() const { return stage_height_; }
 
+    // The colour the renderer is cleared to under the scene (0xRRGGBB):
+    // what "erase" shows through.
+    void setBackdrop(uint32_t rgb) { backdrop_ = rgb; }
     // Draws one frame over what the renderer holds.
     void render();
     // Reads the renderer's events: a device reset.
@@ -86,6 +89,7 @@ private:
     core::types::Ref<Sprite> root_;
     double stage_width_, stage_height_;
     Viewport viewport_;
+    uint32_t backdrop_ = 0;
     bool running_ = false;
     bool disposed_ = false;
     int draw_calls_ = 0;

@@ -1,6 +1,5 @@
 #include "modules/gpu/framework/Image.h"
 
-#include "modules/gpu/framework/BlendModes.h"
 #include "modules/gpu/framework/Painter.h"
 
 namespace modules::gpu::framework {
@@ -11,9 +10,8 @@ void Image::paint(Painter& painter, const Affine& parent, double alpha, platform
     double a;
     platform::BlendMode b;
     if (!drawState(parent, alpha, blend, m, a, b)) return;
-    const Texture& t = *region_.texture;
-    painter.quad(t.sdl(), t.width(), t.height(), region_.x, region_.y, region_.width, region_.height, region_.width,
-                 region_.height, m, a, BlendModes::toSdl(b));
+    painter.picture(*region_.texture, region_.x, region_.y, region_.width, region_.height, region_.width,
+                    region_.height, m, a, b);
 }
 
 }  // namespace modules::gpu::framework

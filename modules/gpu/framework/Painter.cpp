@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/utils/Trace.h"
+#include "modules/gpu/framework/BlendModes.h"
 
 namespace modules::gpu::framework {
 
@@ -40,7 +41,7 @@ void Painter::flush() {
 }
 
 void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double sy, double sw, double sh, double w,
-                   double h, const Affine& m, double alpha, SDL_BlendMode blend) {
+                   double h, const Affine& m, double alpha, SDL_BlendMode blend, uint32_t tint) {
     if (!texture || texW <= 0 || texH <= 0 || !(w > 0) || !(h > 0) || !(sw > 0) || !(sh > 0)) return;
     if (texture != texture_ || blend != blend_) {
         flush();
@@ -48,7 +49,8 @@ void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double s
         blend_ = blend;
     }
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
-    const SDL_Color colour{a, a, a, a};
+    auto tinted = [a, tint](int shift) { return Uint8((((tint >> shift) & 0xFF) * a + 127) / 255); };
+    const SDL_Color colour = tint == 0xFFFFFF ? SDL_Color{a, a, a, a} : SDL_Color{tinted(16), tinted(8), tinted(0), a};
 
     // Along each axis: the places (in the object's space) and texture
     // coordinates of the quad's edges. Magnified, the half texel at each
@@ -99,6 +101,18 @@ void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double s
         }
     }
     ++quads_;
+}
+
+void Painter::picture(Texture& t, double sx, double sy, double sw, double sh, double w, double h, const Affine& m,
+                      double alpha, platform::BlendMode mode) {
+    if (mode == platform::BlendMode::Erase) {
+        if (SDL_Texture* s = t.silhouette()) {
+            quad(s, t.width(), t.height(), sx, sy, sw, sh, w, h, m, alpha, BlendModes::toSdl(platform::BlendMode::Normal),
+                 backdrop_);
+            return;
+        }
+    }
+    quad(t.sdl(), t.width(), t.height(), sx, sy, sw, sh, w, h, m, alpha, BlendModes::toSdl(mode));
 }
 
 bool Painter::pushClip(double x0, double y0, double x1, double y1) {

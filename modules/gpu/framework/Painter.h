@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "modules/gpu/framework/Affine.h"
+#include "modules/gpu/framework/Texture.h"
+#include "platform/BlendMode.h"
 
 namespace modules::gpu::framework {
 
@@ -24,8 +26,17 @@ public:
     // Queues the region (sx, sy, sw, sh) of the texture (texW x texH
     // pixels) shown over (0, 0)-(w, h) of the space that `m` maps to device
     // pixels, at the alpha (premultiplied colours).
+    // `tint` (0xRRGGBB) multiplies the texture's colour.
     void quad(SDL_Texture* texture, int texW, int texH, double sx, double sy, double sw, double sh, double w, double h,
-              const Affine& m, double alpha, SDL_BlendMode blend);
+              const Affine& m, double alpha, SDL_BlendMode blend, uint32_t tint = 0xFFFFFF);
+    // The same for a region of a texture drawn in a blend mode of the scene:
+    // "erase" shows the backdrop through as far as the picture is opaque,
+    // whatever lies below.
+    void picture(Texture& texture, double sx, double sy, double sw, double sh, double w, double h, const Affine& m,
+                 double alpha, platform::BlendMode mode);
+
+    // The colour under everything (0xRRGGBB), which "erase" shows.
+    void setBackdrop(uint32_t rgb) { backdrop_ = rgb & 0xFFFFFFu; }
 
     // Narrows the clip to the box in device pixels (rounded to whole
     // pixels), within the clip in force. False, with nothing pushed, when
@@ -35,8 +46,8 @@ public:
 
     // Sends what is queued before the texture changes hands (destroyed or
     // replaced while a batch may hold it).
-    void flushIfUsing(SDL_Texture* texture) {
-        if (texture && texture == texture_) flush();
+    void flushIfUsing(const Texture& texture) {
+        if (texture.uses(texture_)) flush();
     }
 
     // Sends the last batch and takes the clip off the renderer.
@@ -57,6 +68,7 @@ private:
     std::vector<int> indices_;
     SDL_Texture* texture_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
+    uint32_t backdrop_ = 0;
     std::vector<Box> clips_;
     Box applied_{0, 0, 0, 0};
     bool clip_set_ = false;

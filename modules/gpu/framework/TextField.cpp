@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "modules/gpu/framework/BlendModes.h"
 #include "modules/gpu/framework/Painter.h"
 #include "platform/TextService.h"
 
@@ -63,7 +62,7 @@ void TextField::paint(Painter& painter, const Affine& parent, double alpha, plat
                        (raster_ && !raster_->sdl());
     if (stale) {
         Ref<platform::BitmapData> picture = service->render(layout(), format_, width_, height_, scale);
-        if (raster_) painter.flushIfUsing(raster_->sdl());
+        if (raster_) painter.flushIfUsing(*raster_);
         raster_ = picture && !picture->empty() ? core::types::make<Texture>(device_, *picture) : nullptr;
         raster_scale_ = scale;
         raster_version_ = version_;
@@ -71,8 +70,7 @@ void TextField::paint(Painter& painter, const Affine& parent, double alpha, plat
     }
     if (!raster_ || !raster_->sdl()) return;
     const double w = raster_->width() / raster_scale_, h = raster_->height() / raster_scale_;
-    painter.quad(raster_->sdl(), raster_->width(), raster_->height(), 0, 0, raster_->width(), raster_->height(), w, h,
-                 m, a, BlendModes::toSdl(b));
+    painter.picture(*raster_, 0, 0, raster_->width(), raster_->height(), w, h, m, a, b);
 }
 
 }  // namespace modules::gpu::framework

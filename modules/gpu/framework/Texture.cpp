@@ -1,5 +1,7 @@
 #include "modules/gpu/framework/Texture.h"
 
+#include "core/utils/Trace.h"
+
 namespace modules::gpu::framework {
 
 using core::types::Ref;
@@ -20,7 +22,45 @@ void Texture::freeTexture() {
     // The device's renderer still exists while it is alive; after its
     // shutdown every texture has been released already.
     if (texture_) SDL_DestroyTexture(texture_);
+    if (silhouette_) SDL_DestroyTexture(silhouette_);
     texture_ = nullptr;
+    silhouette_ = nullptr;
+}
+
+SDL_Texture* Texture::silhouette() {
+    if (silhouette_ || !texture_ || no_silhouette_ || !device_ || !device_->alive()) return silhouette_;
+    SDL_Renderer* r = device_->renderer();
+    if (!SDL_RenderTargetSupported(r)) {
+        no_silhouette_ = true;
+        TRACE("GPU layer: the device draws into no texture; \"erase\" darkens instead");
+        return nullptr;
+    }
+    SDL_Texture* s = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!s) {
+        no_silhouette_ = true;
+        TRACE("GPU layer: no silhouette texture: ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture_, &mode);
+    SDL_SetRenderTarget(r, s);
+    // White at no opacity, then each texel's opacity taken from the picture:
+    // colour = white * alpha, alpha = alpha.
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(texture_,
+                            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                                       SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD));
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_RenderCopy(r, texture_, nullptr, nullptr);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(texture_, mode);
+    SDL_SetRenderTarget(r, target);
+    SDL_SetTextureScaleMode(s, SDL_ScaleModeLinear);
+    silhouette_ = s;
+    return s;
 }
 
 void Texture::dispose() {

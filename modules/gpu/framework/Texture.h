@@ -37,6 +37,14 @@ public:
     // Frees the device texture for good.
     void dispose();
 
+    // The picture's shape in white: every texel white at the picture's own
+    // opacity (premultiplied), made on the device from the texture at the
+    // first call and kept with it; what "erase" draws, tinted with the
+    // backdrop. Null when the device draws into no texture.
+    SDL_Texture* silhouette();
+    // The texture or its silhouette is this one.
+    bool uses(const SDL_Texture* t) const { return t && (t == texture_ || t == silhouette_); }
+
 private:
     friend class RenderDevice;
     // After a device reset. False when the device made no texture.
@@ -46,6 +54,8 @@ private:
     core::types::Ref<RenderDevice> device_;
     Source source_;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* silhouette_ = nullptr;
+    bool no_silhouette_ = false;
     int width_ = 0;
     int height_ = 0;
     bool disposed_ = false;

@@ -179,6 +179,10 @@ public:
 
     // Attaches (a root) or detaches (null) this node and its subtree; fires
     // "added_TO_ROOT" / "removed_from_root" on each node, deepest first.
+    // The tree operations call it on the node they move; the root calls it
+    // once with itself. Whatever handlers do meanwhile, the two events
+    // alternate on every node, and once the outermost operation returns a
+    // node is attached exactly when its chain of parents reaches the root.
     void set_root(Clip* r);
     // Recomputes `globalVisible` for this node and its subtree: visible,
     // attached and every ancestor visible. A node on its way out of the root
@@ -229,6 +233,27 @@ public:
     // place. A callback holding its own node must hold it by raw pointer.
     void setFrameCallback(int frame, std::function<void()> fn);
     void setFramesCallback(const std::vector<int>& list, const std::function<void()>& fn);
+
+    // ---- Timeline: frame applications ----------------------------------
+    // What a frame object (ClipFrame::apply) uses to show itself on the node.
+
+    // Puts the listed nodes that are children first, in the list's order,
+    // and the other children after them in their present order; a listed
+    // node that is not a child is skipped. The back end shows the new order
+    // at once.
+    void orderChildren(const std::vector<core::types::Ref<Clip>>& first);
+    // Opens an application of the frame on this node and returns its
+    // ticket. From here on the node counts as showing the frame
+    // (`get_prev_frame`), and items the frame does not hold are no longer
+    // held back.
+    uint32_t beginFrameApplication(const core::types::Ref<clip::ClipFrame>& frame);
+    // Whether no application was begun on this node (by a handler) since
+    // the one with the ticket.
+    bool isLatestFrameApplication(uint32_t ticket) const { return ___frame_applies == ticket; }
+    // Whether other code removed the node of this timeline item while a
+    // frame holding the item was shown, with no frame begun since that does
+    // not hold it: such an item gets no new node.
+    bool isItemHeldBack(const clip::clip_frame::FrameItemClip* item) const;
 
     // ---- Timeline: playback --------------------------------------------
     // A playing timeline moves one frame per logic tick ("animation" on the
@@ -289,7 +314,8 @@ public:
     // ---- Transform, bounds and masks -----------------------------------
 
     // Dirty marking: `own` on this node and its descendants, `up` on its
-    // ancestors; once until the next pass.
+    // ancestors; once until the next pass for the same bits (a later call
+    // that needs bits the first did not give walks again).
     void recalc_transform(int own, int up);
 
     // Own bounds in the node's own space (the cached object; copy it to
@@ -340,6 +366,13 @@ public:
     IDisplayObject* ___getContainer();
     // Brings the back end's child order in line with `children`.
     void ___updateNativeChilds();
+    // Makes the node's objects again on the back end in force, from the
+    // model (placement, alpha, visibility, blend mode, mask, drawable), and
+    // those of its subtree, linked in child order; the old objects are left
+    // to go. For a change of back end while the program runs (the GPU layer
+    // failing after start). A node whose objects come from another back end
+    // than the one in force does the same at its next write.
+    void remirror();
 
     // ---- Event tree (for the dispatcher's UP and DOWN modes) -----------
 
@@ -352,62 +385,69 @@ public:
         return eventDispatcher.get();
     }
 
-    // ---- Data ----------------------------------------------------------
-    // Read freely; write only through the operations above.
+    // ---- Readers --------------------------------------------------------
+    // The node's state, read only; it changes through the operations above.
 
-    Clip* parent = nullptr;
+    Clip* get_parent() const { return parent; }
     // The root while attached, else null.
-    Clip* root = nullptr;
-    std::optional<std::string> name;
-    std::vector<core::types::Ref<Clip>> children;
+    Clip* get_root() const { return root; }
+    const std::optional<std::string>& get_name() const { return name; }
+    void set_name(std::optional<std::string> n) { name = std::move(n); }
+    const std::vector<core::types::Ref<Clip>>& get_children() const { return children; }
 
-    // Before the constructor's first writes the numbers hold no value, so
-    // each of those writes finds a change and reaches the back end.
-    double x = kUnset;
-    double y = kUnset;
-    double scaleX = kUnset;
-    double scaleY = kUnset;
-    double rotation = kUnset;
-    double alpha = kUnset;
-    bool visible = false;
-    bool globalVisible = false;
-    std::string blendMode = BLEND_MODE_NORMAL;
+    double get_x() const { return x; }
+    double get_y() const { return y; }
+    double get_scaleX() const { return scaleX; }
+    double get_scaleY() const { return scaleY; }
+    double get_rotation() const { return rotation; }
+    double get_alpha() const { return alpha; }
+    bool get_visible() const { return visible; }
+    // Visible, attached and every ancestor visible (see calcGlobalVisible).
+    bool get_globalVisible() const { return globalVisible; }
+    const std::string& get_blendMode() const { return blendMode; }
+    bool get_abstractClass() const { return abstractClass; }
 
-    std::optional<std::vector<core::types::Point>> mask;
-    core::types::Ref<core::types::Rectangle> mask_rect;
+    // The mask outline as given, and its box in the node's own space (null
+    // without a mask).
+    const std::optional<std::vector<core::types::Point>>& get_mask() const { return mask; }
+    const core::types::Ref<core::types::Rectangle>& get_mask_rect() const { return mask_rect; }
 
     // The timeline; unset for a node without one.
-    std::optional<std::vector<core::types::Ref<clip::ClipFrame>>> frames;
-    int currentFrame = 0;
-    int play_state = STATE_STOP;
-    // The frame shown last, or null.
-    core::types::Ref<clip::ClipFrame> ___prev_frame;
+    const std::optional<std::vector<core::types::Ref<clip::ClipFrame>>>& get_frames() const {
+        return frames;
+    }
+    int get_currentFrame() const { return currentFrame; }
+    int get_play_state() const { return play_state; }
+    // The frame shown last (or being shown), or null.
+    const core::types::Ref<clip::ClipFrame>& get_prev_frame() const { return ___prev_frame; }
     // The timeline item that made this node, or null.
-    core::types::Ref<clip::clip_frame::FrameItemClip> ___frame_item;
-    // Frame applications begun on this node; one that another began inside
-    // of leaves the record of the frame shown to that one.
-    uint32_t ___frame_applies = 0;
+    const core::types::Ref<clip::clip_frame::FrameItemClip>& get_frame_item() const {
+        return ___frame_item;
+    }
+    // Links the node to the item that made it (the item's own business).
+    void set_frame_item(const core::types::Ref<clip::clip_frame::FrameItemClip>& item);
 
     // The node's own drawable, or null.
-    core::types::Ref<clip::Graphics> graphics;
+    const core::types::Ref<clip::Graphics>& get_graphics() const { return graphics; }
     // The back end's text field of a text drawable, or null.
-    core::types::Ref<IDisplayText> ___text_field;
-    // The back end shows a drawable of this node.
-    bool ___has_drawable = false;
+    const core::types::Ref<IDisplayText>& get_text_field() const { return ___text_field; }
+    // The container on the back end as it stands: null until made
+    // (`___getContainer` makes it).
+    const core::types::Ref<IDisplayObject>& get_container() const { return ___container; }
+    const core::types::Ref<core::events::EventDispatcher>& get_eventDispatcher() const {
+        return eventDispatcher;
+    }
 
-    core::types::Ref<core::events::EventDispatcher> eventDispatcher;
-    bool abstractClass = false;
-
-    core::types::Matrix2D transform;
-    core::types::Matrix2D ___global_transform;
-    core::types::Rectangle ___rect;
-    bool ___recalc_rect = false;
-    core::types::Ref<core::types::Rectangle> ___local_rect;
-    core::types::Ref<core::types::Rectangle> ___global_rect;
-    core::types::Ref<core::types::Rectangle> ___global_mask_rect;
-    int ___params_recalc = 0;
-
-    core::types::Ref<IDisplayObject> ___container;
+    // The local matrix as last built (by the pass or by set_transform).
+    const core::types::Matrix2D& get_transform() const { return transform; }
+    // The dirty bits waiting for the next pass.
+    int get_params_recalc() const { return ___params_recalc; }
+    // Drops this node's matrices and boxes, its box in the parent's space
+    // included: the next query computes them from scratch.
+    void dropCaches() {
+        ___params_recalc = UPDATE_ALL;
+        ___local_rect = nullptr;
+    }
 
 protected:
     Clip();
@@ -438,10 +478,72 @@ protected:
     }
 
 private:
+    // White-box tests write probes into the dirty marking through this.
+    friend struct ClipProbe;
+
+    Clip* parent = nullptr;
+    // The root while attached, else null.
+    Clip* root = nullptr;
+    std::optional<std::string> name;
+    std::vector<core::types::Ref<Clip>> children;
+
+    // Before the constructor's first writes the numbers hold no value, so
+    // each of those writes finds a change and reaches the back end.
+    double x = kUnset;
+    double y = kUnset;
+    double scaleX = kUnset;
+    double scaleY = kUnset;
+    double rotation = kUnset;
+    double alpha = kUnset;
+    bool visible = false;
+    bool globalVisible = false;
+    std::string blendMode = BLEND_MODE_NORMAL;
+
+    std::optional<std::vector<core::types::Point>> mask;
+    core::types::Ref<core::types::Rectangle> mask_rect;
+
+    // The timeline; unset for a node without one.
+    std::optional<std::vector<core::types::Ref<clip::ClipFrame>>> frames;
+    int currentFrame = 0;
+    int play_state = STATE_STOP;
+    // The frame shown last (or being shown), or null.
+    core::types::Ref<clip::ClipFrame> ___prev_frame;
+    // The timeline item that made this node, or null.
+    core::types::Ref<clip::clip_frame::FrameItemClip> ___frame_item;
+    // Frame applications begun on this node; one that another began inside
+    // of stops there and leaves the node to that one.
+    uint32_t ___frame_applies = 0;
+    // The timeline items whose nodes other code removed (see isItemHeldBack).
+    std::vector<core::types::Ref<clip::clip_frame::FrameItemClip>> heldBack_;
+
+    // The node's own drawable, or null.
+    core::types::Ref<clip::Graphics> graphics;
+    // The back end's text field of a text drawable, or null.
+    core::types::Ref<IDisplayText> ___text_field;
+    // The back end shows a drawable of this node.
+    bool ___has_drawable = false;
+
+    core::types::Ref<core::events::EventDispatcher> eventDispatcher;
+    bool abstractClass = false;
+
+    core::types::Matrix2D transform;
+    core::types::Matrix2D ___global_transform;
+    core::types::Rectangle ___rect;
+    bool ___recalc_rect = false;
+    core::types::Ref<core::types::Rectangle> ___local_rect;
+    core::types::Ref<core::types::Rectangle> ___global_rect;
+    core::types::Ref<core::types::Rectangle> ___global_mask_rect;
+    int ___params_recalc = 0;
+
+    core::types::Ref<IDisplayObject> ___container;
+    // The back end that made `___container`.
+    const void* container_backend_ = nullptr;
+
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
-    // Where a node stands in its attachment.
-    enum class Link : uint8_t { Stable, Joining, Leaving };
+    // Where a node stands in its attachment: out, walking its children in
+    // before its announcement, attached, inside its detach announcement.
+    enum class Attach : uint8_t { Out, Joining, In, Leaving };
 
     template <class Fn>
     void ___write(Fn&& fn);
@@ -460,20 +562,32 @@ private:
     void ___leaveAnimation();
     core::events::Listener ___playListener();
     core::events::EventDispatcher& ___dispatcherFor(std::string_view type) const;
+    // The root a child added now gets: this node's while it joins or is
+    // attached, else none.
+    Clip* rootForChildren() const;
+    // Walks the children that the walk numbered `walk` has not brought to r
+    // yet; false when a newer walk on this node took over meanwhile.
+    bool walkChildren(Clip* r, uint32_t walk);
 
-    Link ___link = Link::Stable;
-    // Counts attach and detach calls, and parent changes, so that an
-    // operation whose handlers moved the node meanwhile stops there.
-    uint32_t ___attach_seq = 0;
-    uint32_t ___link_seq = 0;
-    // Counts children appended, so a walk notices new ones.
-    uint32_t ___child_adds = 0;
-    // A `set_root` call is running on this node, towards `___pending`.
-    bool ___busy = false;
-    Clip* ___pending = nullptr;
+    // The attachment (see ClipTree.cpp for the rule): the state, the target
+    // of the newest walk, the walks begun and the one running innermost
+    // (0 for none), the parent changes and the children appended, so that
+    // an operation whose handlers moved things meanwhile stops there.
+    Attach attach_ = Attach::Out;
+    Clip* target_ = nullptr;
+    uint32_t walks_ = 0;
+    uint32_t activeWalk_ = 0;
+    uint32_t moves_ = 0;
+    uint32_t adds_ = 0;
 };
 
 // ---- Templates ---------------------------------------------------------
+
+template <class Fn>
+void Clip::___write(Fn&& fn) {
+    if (abstractClass) return;
+    if (IDisplayObject* c = ___getContainer()) fn(*c);
+}
 
 template <class Less>
 void Clip::sortChildren(Less less) {

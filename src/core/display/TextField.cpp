@@ -46,17 +46,17 @@ void TextField::constructor() {
 
 std::string TextField::set_text(const std::string& text) {
     value_array = nullptr;
-    if (graphics && graphics->text != text) {
-        graphics->set_text(text);
+    if (get_graphics() && get_graphics()->text != text) {
+        get_graphics()->set_text(text);
         recalc_text_size = true;
         add_update();
-        if (!abstractClass && ___text_field) ___text_field->setText(text);
+        if (!get_abstractClass() && get_text_field()) get_text_field()->setText(text);
     }
     return text;
 }
 
 const std::string& TextField::get_text() const {
-    return graphics ? graphics->text : kNone;
+    return get_graphics() ? get_graphics()->text : kNone;
 }
 
 void TextField::setValue(const Ref<Array>& values) {
@@ -86,48 +86,48 @@ const std::string& TextField::get_baseText() const {
 // made with.
 
 int TextField::get_size() const {
-    return graphics ? graphics->size : 0;
+    return get_graphics() ? get_graphics()->size : 0;
 }
 
 const std::string& TextField::get_font() const {
-    return graphics ? graphics->font : kNone;
+    return get_graphics() ? get_graphics()->font : kNone;
 }
 
 const std::string& TextField::get_color() const {
-    return graphics ? graphics->color : kNone;
+    return get_graphics() ? get_graphics()->color : kNone;
 }
 
 const std::string& TextField::get_align() const {
-    return graphics ? graphics->align : kNone;
+    return get_graphics() ? get_graphics()->align : kNone;
 }
 
 int TextField::set_size(int size) {
-    if (graphics) {
-        graphics->size = size;
+    if (get_graphics()) {
+        get_graphics()->size = size;
         add_update();
     }
     return size;
 }
 
 std::string TextField::set_font(const std::string& font) {
-    if (graphics) {
-        graphics->font = font;
+    if (get_graphics()) {
+        get_graphics()->font = font;
         add_update();
     }
     return font;
 }
 
 std::string TextField::set_color(const std::string& color) {
-    if (graphics && graphics->color != color) {
-        graphics->color = color;
+    if (get_graphics() && get_graphics()->color != color) {
+        get_graphics()->color = color;
         add_update();
     }
     return color;
 }
 
 std::string TextField::set_align(const std::string& align) {
-    if (graphics && graphics->align != align) {
-        graphics->align = align;
+    if (get_graphics() && get_graphics()->align != align) {
+        get_graphics()->align = align;
         add_update();
     }
     return align;
@@ -139,9 +139,9 @@ void TextField::calc_text_size() {
     if (!recalc_text_size) return;
     recalc_text_size = false;
     textWidth = 0;
-    if (abstractClass || !___text_field) return;
-    textWidth = ___text_field->textWidth();
-    textHeight = ___text_field->textHeight();
+    if (get_abstractClass() || !get_text_field()) return;
+    textWidth = get_text_field()->textWidth();
+    textHeight = get_text_field()->textHeight();
 }
 
 double TextField::get_textWidth() {
@@ -168,7 +168,7 @@ void TextField::leaveVisibleList() {
 void TextField::calcGlobalVisible() {
     Clip::calcGlobalVisible();
     if (!is_translation) return;
-    if (!globalVisible) {
+    if (!get_globalVisible()) {
         leaveVisibleList();
     } else if (!inVisibleList()) {
         visible_text_fields.push_back(this);
@@ -183,7 +183,7 @@ void TextField::calc_translation() {
         return;
     }
     is_translation = true;
-    if (!globalVisible || current_lang.empty()) return;
+    if (!get_globalVisible() || current_lang.empty()) return;
     Ref<Object> entry = translation_list ? translation_list->get(base_text).as<Object>() : nullptr;
     if (!entry) {
         is_translation = false;

@@ -30,7 +30,7 @@ void removeListeners() { subscriptions.clear(); }
 void broadcast(const char* type, int keyCode, int charCode) {
     const InputHost* host = InputHost::current();
     Ref<core::display::Clip> root(host ? host->root() : nullptr);
-    if (root) root->eventDispatcher->invoke(make<KeyboardEvent>(type, keyCode, charCode), EventDispatcher::INVOKE_TYPE_UP);
+    if (root) root->get_eventDispatcher()->invoke(make<KeyboardEvent>(type, keyCode, charCode), EventDispatcher::INVOKE_TYPE_UP);
 }
 
 bool paused() {

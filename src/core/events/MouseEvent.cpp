@@ -37,12 +37,12 @@ void removeListeners() { subscriptions.clear(); }
 // Depth-first from `node`, each node before its children: the last node
 // that qualifies ends up in `found`.
 void visit(Clip& node, double x, double y, const std::vector<std::string>& types, Ref<Clip>& found) {
-    if (!node.visible) return;
+    if (!node.get_visible()) return;
     if (Ref<core::types::Rectangle> m = node.get_global_mask_rect(); m && !m->collisionPoint(x, y)) return;
-    if (node.eventDispatcher->isEvents(types) && node.get_global_rect()->collisionPoint(x, y))
+    if (node.get_eventDispatcher()->isEvents(types) && node.get_global_rect()->collisionPoint(x, y))
         found = Ref<Clip>(&node);
-    const size_t n = node.children.size();
-    for (size_t i = 0; i < n && i < node.children.size(); ++i) visit(*node.children[i], x, y, types, found);
+    const size_t n = node.get_children().size();
+    for (size_t i = 0; i < n && i < node.get_children().size(); ++i) visit(*node.get_children()[i], x, y, types, found);
 }
 
 bool contains(const std::vector<Ref<Clip>>& list, const Ref<Clip>& node) {
@@ -122,13 +122,13 @@ Ref<Clip> MouseEvent::get_target(double x, double y, const std::vector<std::stri
 
 std::vector<Ref<Clip>> MouseEvent::get_targets(Clip* node) {
     std::vector<Ref<Clip>> chain;
-    for (Clip* n = node; n; n = n->parent) chain.emplace_back(n);
+    for (Clip* n = node; n; n = n->get_parent()) chain.emplace_back(n);
     return chain;
 }
 
 void MouseEvent::sendTo(const char* type, const Ref<MouseEvent>& event) {
     Ref<Clip> target = get_target(global_x, global_y, {type});
-    if (target) target->eventDispatcher->invoke(event, EventDispatcher::INVOKE_TYPE_DOWN);
+    if (target) target->get_eventDispatcher()->invoke(event, EventDispatcher::INVOKE_TYPE_DOWN);
 }
 
 // ---- Pointer -----------------------------------------------------------------
@@ -217,11 +217,11 @@ void MouseEvent::update() {
     const std::vector<Ref<Clip>> prev = prev_targets;
     for (const auto& n : prev)
         if (!contains(chain, n))
-            n->eventDispatcher->invoke(make<MouseEvent>(MOUSE_OUT, global_x, global_y, BUTTON_LEFT),
+            n->get_eventDispatcher()->invoke(make<MouseEvent>(MOUSE_OUT, global_x, global_y, BUTTON_LEFT),
                                        EventDispatcher::INVOKE_TYPE_ONLY);
     for (const auto& n : chain)
         if (!contains(prev, n))
-            n->eventDispatcher->invoke(make<MouseEvent>(MOUSE_OVER, global_x, global_y, BUTTON_LEFT),
+            n->get_eventDispatcher()->invoke(make<MouseEvent>(MOUSE_OVER, global_x, global_y, BUTTON_LEFT),
                                        EventDispatcher::INVOKE_TYPE_ONLY);
     prev_targets = std::move(chain);
 }

@@ -21,7 +21,7 @@ public:
     Value at(size_t i) const { return i < items.size() ? items[i] : Value(); }
     void push(Value v) { items.push_back(std::move(v)); }
     // Elements' texts joined by ",".
-    std::string toString() const;
+    std::string toString() const override;
 
     std::vector<Value> items;
 };

@@ -48,7 +48,7 @@ public:
     double determinant() const { return m11 * m22 - m21 * m12; }
     double getMaxScale() const;
     // "{m11, m21, m12, m22 : dx, dy}", each to two decimals.
-    std::string toString() const;
+    std::string toString() const override;
 
     double m11 = 1;
     double m12 = 0;

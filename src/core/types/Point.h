@@ -40,7 +40,7 @@ public:
     double length() const;
     // atan2(y, x) in degrees.
     double getAngle() const;
-    std::string toString() const;
+    std::string toString() const override;
 
     double x = 0;
     double y = 0;

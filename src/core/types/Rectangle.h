@@ -39,7 +39,7 @@ public:
     void addRect(const Rectangle& r);
 
     double area() const { return width * height; }
-    std::string toString() const;
+    std::string toString() const override;
 
     double x = 0;
     double y = 0;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -45,6 +46,10 @@ public:
         if (--refs_ == 0) delete this;
     }
     int refCount() const noexcept { return refs_; }
+
+    // The object's text form, as a record writer or a text conversion shows
+    // it; "[object]" for an object that gives none of its own.
+    virtual std::string toString() const { return "[object]"; }
 
 private:
     template <class T>

@@ -49,10 +49,8 @@ std::string Value::toText() const {
         case Kind::Number: return Numbers::toText(asNumber());
         case Kind::Text: return asText();
         case Kind::Handle: {
-            if (auto o = asObject()) return o->toString();
-            if (auto a = asArray()) return a->toString();
             if (isFunction()) return "function Function() {}";
-            return "[object]";
+            return asHandle()->toString();
         }
     }
     return "";

@@ -32,6 +32,11 @@ public:
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
+    Value(char* s) : v_(std::string(s)) {}
+    // A raw pointer makes no value (it would silently become a Boolean):
+    // objects travel as handles (Ref), texts as text.
+    template <class T>
+    Value(T*) = delete;
     template <class T>
     Value(const Ref<T>& r) : v_(fromHandle(Ref<RefCounted>(r))) {}
     template <class T>

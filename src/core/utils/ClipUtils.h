@@ -28,7 +28,7 @@ public:
     // spaces.
     template <class Node>
     static double getLength(const Node& a, const Node& b) {
-        return MathUtils::getLength(a.x, a.y, b.x, b.y);
+        return MathUtils::getLength(a.get_x(), a.get_y(), b.get_x(), b.get_y());
     }
 };
 

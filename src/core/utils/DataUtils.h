@@ -14,7 +14,8 @@ public:
     static void set(const std::string& key, const std::string& text);
     // The text stored under the key, or the fallback when none is stored.
     static std::string get(const std::string& key, const std::string& fallback = "");
-    // Whether a text is stored under the key.
+    // Whether a text is stored under the key. The text read is kept for a
+    // `get` of the same key right after, which then does not read again.
     static bool is(const std::string& key);
     // Does nothing: stored keys are never removed.
     static void remove(const std::string& key);

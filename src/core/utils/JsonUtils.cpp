@@ -135,6 +135,8 @@ std::string escape(const std::string& text) {
 }
 
 std::string unescape(const std::string& text) {
+    // Without a "%" or a "\" neither step changes anything.
+    if (text.find_first_of("%\\") == std::string::npos) return text;
     // Step 1: the table codes from %29 down to %0.
     std::string s = text;
     for (size_t k = kTable.size(); k-- > 0;) s = replaceAll(s, "%" + std::to_string(k), kTable[k]);
@@ -165,12 +167,12 @@ void write(std::string& out, const Value& v, bool coding) {
         out += ']';
     } else if (auto o = v.asObject()) {
         out += '{';
-        for (size_t i = 0; i < o->keys.size(); ++i) {
+        for (size_t i = 0; i < o->keys().size(); ++i) {
             if (i) out += ',';
             out += '"';
-            out += JsonUtils::convert(o->keys[i].toText(), coding);
+            out += JsonUtils::convert(o->keys()[i].toText(), coding);
             out += "\":";
-            write(out, o->items[i], coding);
+            write(out, o->items()[i], coding);
         }
         out += '}';
     } else {

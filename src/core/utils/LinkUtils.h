@@ -11,8 +11,9 @@ public:
     // addresses are opened; anything else is traced and refused. Returns
     // whether the address was handed to the platform.
     static bool open(std::string_view address);
-    // An http or https address (scheme in any case) with something after
-    // "//" and no control characters.
+    // An address that passes the program's one address check
+    // (platform/WebAddress.h): http or https, a host, no blanks, control or
+    // bidirectional-format characters, non-ASCII only percent-encoded.
     static bool isWebAddress(std::string_view address);
 };
 

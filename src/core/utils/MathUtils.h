@@ -21,6 +21,10 @@ class MathUtils {
 public:
     static constexpr double DEG2RAD = std::numbers::pi / 180;
     static constexpr double RAD2DEG = 180 / std::numbers::pi;
+    // Half pi: a quarter turn in radians.
+    static constexpr double PI2 = std::numbers::pi * 0.5;
+    // The largest value the program treats as "no limit": 2^28 - 1.
+    static constexpr double FLOAT_MAX = 268435455;
 
     // min(max(v, lo), max(lo, hi)): hi below lo gives lo.
     static double clamp(double v, double lo, double hi);

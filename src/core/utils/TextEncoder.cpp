@@ -87,10 +87,20 @@ std::string TextEncoder::decode(const Ref<Array>& list) {
             TRACE("TextEncoder.decode: bad index ", items[i].toText(), " at ", i);
             return "";
         }
-        // An index past the dictionary's end stands for the entry that is
-        // being built: w followed by its own first character.
+        // The index one past the dictionary's end stands for the entry that
+        // is being built: w followed by its own first character. Any later
+        // index names no entry: no text packs to it.
+        if (static_cast<std::size_t>(k) > dictionary.size()) {
+            TRACE("TextEncoder.decode: index ", k, " at ", i, " is past the dictionary (", dictionary.size(),
+                  " entries)");
+            return "";
+        }
         std::u16string entry =
             static_cast<std::size_t>(k) < dictionary.size() ? dictionary[k] : w + w[0];
+        if (result.size() + entry.size() > MAX_TEXT_UNITS) {
+            TRACE("TextEncoder.decode: the text would pass ", MAX_TEXT_UNITS, " characters");
+            return "";
+        }
         result += entry;
         dictionary.push_back(w + entry[0]);
         w = std::move(entry);

@@ -6,6 +6,7 @@
 // the text; the dictionary starts with one entry per code in that range, so
 // the rest of the list are indexes into it.
 
+#include <cstddef>
 #include <string>
 
 #include "core/types/Array.h"
@@ -15,11 +16,17 @@ namespace core::utils {
 
 class TextEncoder {
 public:
+    // The longest text `decode` gives, in 16-bit character codes. A list of
+    // n indexes may stand for a text of about n * n / 2 codes, so a longer
+    // one is refused (the empty text and a trace line) before it is built.
+    static constexpr std::size_t MAX_TEXT_UNITS = std::size_t(1) << 20;
+
     // The packed list; the empty text gives the empty list.
     static types::Ref<types::Array> encode(const std::string& text);
     // The text back; the empty list gives the empty text. The list is
-    // consumed: it is empty afterwards. A list that no text packs to gives
-    // the empty text and a trace line.
+    // consumed: it is empty afterwards. A list that no text packs to (an
+    // index past the dictionary among them), or one whose text would pass
+    // MAX_TEXT_UNITS, gives the empty text and a trace line.
     static std::string decode(const types::Ref<types::Array>& list);
     // The text's 16-bit character codes, in order.
     static types::Ref<types::Array> strToIndexes(const std::string& text);

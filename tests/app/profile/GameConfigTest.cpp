@@ -225,7 +225,7 @@ TEST_F(GameConfigTest, AMissingOrUnreadableNumberKeepsItsDefault) {
     // A record whose numbers are all unreadable saves back as the defaults.
     auto record = defaultsRecord();
     for (size_t i = 1; i < record->length(); ++i)
-        if (record->items[i].isText()) record->items[i] = "?";
+        if (record->items()[i].isText()) record->itemAt(i) = "?";
     record->set("AI_2_ENABLED", "true");
     storeRecord(record);
     GameConfig::load();

@@ -87,8 +87,8 @@ TEST_F(ClipAttach, EventsComeDeepestFirstOnAttachAndDetach) {
         root->removeChild(t.top);
         EXPECT_EQ(off.text(), each(c.detach, Event::REMOVED_FROM_ROOT)) << c.tree;
         for (auto& [n, node] : t.all) {
-            EXPECT_EQ(node->root, nullptr) << c.tree << " " << n;
-            EXPECT_FALSE(node->globalVisible) << c.tree << " " << n;
+            EXPECT_EQ(node->get_root(), nullptr) << c.tree << " " << n;
+            EXPECT_FALSE(node->get_globalVisible()) << c.tree << " " << n;
         }
     }
 }
@@ -99,17 +99,17 @@ TEST_F(ClipAttach, AttachHandlersSeeAncestorsAttachedAndVisibilityFinalOnlyAtThe
     std::vector<std::string> seen;
     EventLog log;
     log.hook = [&](Clip& node, const std::string&) {
-        std::string s = nameOf(&node) + (node.globalVisible ? "+" : "-");
-        s += node.parent && node.parent->root ? " up" : " noup";
+        std::string s = nameOf(&node) + (node.get_globalVisible() ? "+" : "-");
+        s += node.get_parent() && node.get_parent()->get_root() ? " up" : " noup";
         // Whole subtree visible?
         std::function<bool(Clip&)> all = [&](Clip& c) {
-            if (!c.globalVisible) return false;
-            for (auto& k : c.children)
+            if (!c.get_globalVisible()) return false;
+            for (auto& k : c.get_children())
                 if (!all(*k)) return false;
             return true;
         };
         if (all(node)) s += " all";
-        if (&node == &t["a"]) s += t["b"].root ? " b-attached" : " b-not-yet";
+        if (&node == &t["a"]) s += t["b"].get_root() ? " b-attached" : " b-not-yet";
         seen.push_back(s);
     };
     for (auto& [n, node] : t.all) log.watch(*node, {Event::ADDED_TO_ROOT});
@@ -130,14 +130,14 @@ TEST_F(ClipAttach, RemovedFiresOnTheParentBeforeAnyDetachAndTheDetachHandlerSees
     log.hook = [&](Clip& node, const std::string& type) {
         if (&node != &t["c"] || type != Event::REMOVED_FROM_ROOT) return;
         inHandler = std::string(t["p"].getChildIndex(&node) < 0 ? "out" : "in") +
-                    (node.parent == &t["p"] ? " parent" : " noparent") +
-                    (node.root ? " root" : " noroot") +
-                    (t["g"].root ? " g-attached" : " g-detached");
+                    (node.get_parent() == &t["p"] ? " parent" : " noparent") +
+                    (node.get_root() ? " root" : " noroot") +
+                    (t["g"].get_root() ? " g-attached" : " g-detached");
     };
     t["p"].removeChild(&t["c"]);
     EXPECT_EQ(log.text(), "p:removed g:removed_from_root c:removed_from_root");
     EXPECT_EQ(inHandler, "out parent root g-detached");
-    EXPECT_EQ(t["c"].parent, nullptr);
+    EXPECT_EQ(t["c"].get_parent(), nullptr);
 }
 
 TEST_F(ClipAttach, AddedAndRemovedFireOnTheParentWithTheParentAsTarget) {
@@ -145,7 +145,7 @@ TEST_F(ClipAttach, AddedAndRemovedFireOnTheParentWithTheParentAsTarget) {
     auto c = named("c");
     std::vector<std::string> targets;
     for (const char* type : {Event::ADDED, Event::REMOVED}) {
-        p->eventDispatcher->addEventListener(
+        p->get_eventDispatcher()->addEventListener(
             type, Listener::of(nullptr, type, [&, type](Event& e) {
                 targets.push_back(std::string(type) + ":" +
                                   nameOf(static_cast<Clip*>(e.target.get())));
@@ -164,15 +164,15 @@ TEST_F(ClipAttach, ARemovedNodeReadsAsNotVisibleAfterAndDuringItsDetach) {
     root->addChild(p);
     auto n = named("n");
     p->addChild(n);
-    ASSERT_TRUE(n->globalVisible);
+    ASSERT_TRUE(n->get_globalVisible());
     bool inHandler = true;
-    n->eventDispatcher->addEventListener(
+    n->get_eventDispatcher()->addEventListener(
         Event::REMOVED_FROM_ROOT,
-        Listener::of(nullptr, "v", [&](Event&) { inHandler = n->globalVisible; }));
+        Listener::of(nullptr, "v", [&](Event&) { inHandler = n->get_globalVisible(); }));
     p->removeChild(n);
     EXPECT_FALSE(inHandler);
-    EXPECT_FALSE(n->globalVisible);
-    EXPECT_TRUE(p->globalVisible);
+    EXPECT_FALSE(n->get_globalVisible());
+    EXPECT_TRUE(p->get_globalVisible());
 }
 
 TEST_F(ClipAttach, HidingAndShowingRecomputeTheSubtree) {
@@ -192,21 +192,21 @@ TEST_F(ClipAttach, HidingAndShowingRecomputeTheSubtree) {
     for (const auto& c : cases) {
         t[c.node].set_visible(c.visible);
         std::string got;
-        for (const char* n : {"n", "a", "a1", "b", "b1"}) got += t[n].globalVisible ? '1' : '0';
+        for (const char* n : {"n", "a", "a1", "b", "b1"}) got += t[n].get_globalVisible() ? '1' : '0';
         EXPECT_EQ(got, c.globallyVisible) << c.node << (c.visible ? " shown" : " hidden");
     }
 }
 
 TEST_F(ClipAttach, DetachedNodesAreNeverGloballyVisibleAndTheRootIsByItsOwnFlag) {
     auto n = named("n");
-    EXPECT_FALSE(n->globalVisible);
+    EXPECT_FALSE(n->get_globalVisible());
     n->set_visible(false);
     n->set_visible(true);
-    EXPECT_FALSE(n->globalVisible);
+    EXPECT_FALSE(n->get_globalVisible());
     auto root = makeRoot();
-    EXPECT_TRUE(root->globalVisible);
+    EXPECT_TRUE(root->get_globalVisible());
     root->set_visible(false);
-    EXPECT_FALSE(root->globalVisible);
+    EXPECT_FALSE(root->get_globalVisible());
 }
 
 TEST_F(ClipAttach, ANodeAddedAgainIsAttachedAgain) {
@@ -218,8 +218,8 @@ TEST_F(ClipAttach, ANodeAddedAgainIsAttachedAgain) {
     root->removeChild(n);
     root->addChild(n);
     EXPECT_EQ(log.text(), "n:added_TO_ROOT n:removed_from_root n:added_TO_ROOT");
-    EXPECT_TRUE(n->globalVisible);
-    EXPECT_EQ(n->root, root.get());
+    EXPECT_TRUE(n->get_globalVisible());
+    EXPECT_EQ(n->get_root(), root.get());
 }
 
 TEST_F(ClipAttach, AddingToADetachedParentAttachesNothing) {
@@ -229,7 +229,7 @@ TEST_F(ClipAttach, AddingToADetachedParentAttachesNothing) {
     log.watch(*n, {Event::ADDED_TO_ROOT});
     p->addChild(n);
     EXPECT_EQ(log.text(), "");
-    EXPECT_EQ(n->root, nullptr);
+    EXPECT_EQ(n->get_root(), nullptr);
     auto root = makeRoot();
     root->addChild(p);
     EXPECT_EQ(log.text(), "n:added_TO_ROOT");

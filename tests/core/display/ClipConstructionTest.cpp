@@ -61,7 +61,7 @@ class Labelled : public Clip {
 protected:
     Labelled(std::string text, double at) : text_(std::move(text)), at_(at) {}
     void constructor() {
-        name = text_;
+        set_name(text_);
         set_x(at_);
     }
 
@@ -106,15 +106,15 @@ TEST_F(ClipConstruction, EachClassRunsItsBuilderThenItsBaseThenItsBody) {
 TEST_F(ClipConstruction, OverriddenSettersRunInsideTheBaseConstructionAndTheNodeEndsUpDirty) {
     auto b = Clip::create<B>();
     EXPECT_EQ(b->asked, 1);
-    EXPECT_EQ(b->scaleX, 1);
-    EXPECT_EQ(b->___params_recalc, Clip::UPDATE_ALL);
-    ASSERT_NE(b->___container, nullptr);
+    EXPECT_EQ(b->get_scaleX(), 1);
+    EXPECT_EQ(b->get_params_recalc(), Clip::UPDATE_ALL);
+    ASSERT_NE(b->get_container(), nullptr);
 }
 
 TEST_F(ClipConstruction, ArgumentsReachTheBody) {
     auto l = Clip::create<Labelled>("hello", 12.5);
-    EXPECT_EQ(*l->name, "hello");
-    EXPECT_EQ(l->x, 12.5);
+    EXPECT_EQ(*l->get_name(), "hello");
+    EXPECT_EQ(l->get_x(), 12.5);
 }
 
 TEST_F(ClipConstruction, NodeClassesAreRegisteredForReflection) {
@@ -127,8 +127,8 @@ TEST_F(ClipConstruction, NodeClassesAreRegisteredForReflection) {
     Value made = ClassUtils::createInstance(cls);
     auto p = made.as<Plain>();
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->scaleX, 1);
-    EXPECT_EQ(p->___params_recalc, Clip::UPDATE_ALL);
+    EXPECT_EQ(p->get_scaleX(), 1);
+    EXPECT_EQ(p->get_params_recalc(), Clip::UPDATE_ALL);
 
     // The class of an object is its most derived one, usable to make more.
     steps.clear();

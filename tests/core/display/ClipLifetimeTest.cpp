@@ -35,26 +35,26 @@ TEST_F(ClipLifetime, AThousandNodeTreeIsBuiltUsedAndFreedWhole) {
         std::vector<Ref<Counted>> nodes{root};
         for (int i = 1; i < 1000; ++i) {
             auto n = Clip::create<Counted>();
-            n->name = "n" + std::to_string(i);
+            n->set_name("n" + std::to_string(i));
             n->set_x(i % 17);
             // Listening on its own dispatcher, and on its parent's: neither
             // may keep anything alive on its own.
-            n->eventDispatcher->addEventListener("ping",
+            n->get_eventDispatcher()->addEventListener("ping",
                                                  Listener::bind(n.get(), &Counted::onEvent));
             Clip* parent = nodes[(i - 1) / 3].get();
-            parent->eventDispatcher->addEventListener(Event::ADDED,
+            parent->get_eventDispatcher()->addEventListener(Event::ADDED,
                                                       Listener::bind(n.get(), &Counted::onEvent));
             parent->addChild(n);
             nodes.push_back(n);
         }
         EXPECT_EQ(Counted::live, 1000);
-        EXPECT_TRUE(nodes.back()->globalVisible);
+        EXPECT_TRUE(nodes.back()->get_globalVisible());
         nodes.back()->get_global_rect();
 
         // Move a subtree, dispatch through the tree, then drop every handle
         // but the root's.
         nodes[5]->addChild(nodes[2]);
-        root->eventDispatcher->invoke(make<Event>("ping"),
+        root->get_eventDispatcher()->invoke(make<Event>("ping"),
                                       core::events::EventDispatcher::INVOKE_TYPE_UP);
         EXPECT_EQ(nodes[999]->heard, 2);  // its own "added" to the parent, then the ping
         nodes.clear();
@@ -65,7 +65,7 @@ TEST_F(ClipLifetime, AThousandNodeTreeIsBuiltUsedAndFreedWhole) {
         auto first = core::types::ref_cast<Counted>(root->getChildAt(0));
         root->removeChild(first);
         EXPECT_EQ(Counted::live, 1000);
-        root->eventDispatcher->removeEventListener(Event::ADDED,
+        root->get_eventDispatcher()->removeEventListener(Event::ADDED,
                                                    Listener::bind(first.get(), &Counted::onEvent));
         first = nullptr;
         EXPECT_LT(Counted::live, 1000);
@@ -81,12 +81,12 @@ TEST_F(ClipLifetime, ARemovedNodeLivesWhileAListenerHoldsIt) {
         raw = n.get();
         root->addChild(n);
         // Another node's dispatcher keeps it (a listener keeps its object).
-        root->eventDispatcher->addEventListener("tick", Listener::bind(n.get(), &Counted::onEvent));
+        root->get_eventDispatcher()->addEventListener("tick", Listener::bind(n.get(), &Counted::onEvent));
     }
     root->removeChild(raw);
     EXPECT_EQ(Counted::live, 1);
-    root->eventDispatcher->invoke(make<Event>("tick"));
+    root->get_eventDispatcher()->invoke(make<Event>("tick"));
     EXPECT_EQ(raw->heard, 1);
-    root->eventDispatcher->removeEventListener("tick", Listener::bind(raw, &Counted::onEvent));
+    root->get_eventDispatcher()->removeEventListener("tick", Listener::bind(raw, &Counted::onEvent));
     EXPECT_EQ(Counted::live, 0);
 }

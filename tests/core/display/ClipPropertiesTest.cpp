@@ -10,7 +10,7 @@ using core::display::RecordingDisplayObject;
 namespace {
 
 RecordingDisplayObject* box(const Ref<Clip>& c) {
-    return dynamic_cast<RecordingDisplayObject*>(c->___container.get());
+    return dynamic_cast<RecordingDisplayObject*>(c->get_container().get());
 }
 
 }  // namespace
@@ -22,15 +22,15 @@ TEST_F(ClipProperties, ANewNodeWritesEveryPropertyOnceAndEndsFullyDirty) {
     EXPECT_EQ(backend.take(),
               (std::vector<std::string>{"#1 new", "#1 visible true", "#1 alpha 1", "#1 scaleX 1",
                                         "#1 scaleY 1", "#1 x 0", "#1 y 0", "#1 rotation 0"}));
-    EXPECT_EQ(n->___params_recalc, Clip::UPDATE_ALL);
-    EXPECT_TRUE(n->visible);
-    EXPECT_FALSE(n->globalVisible);
-    EXPECT_EQ(n->blendMode, "normal");
-    EXPECT_EQ(n->root, nullptr);
-    EXPECT_EQ(n->currentFrame, 0);
-    EXPECT_EQ(n->play_state, Clip::STATE_STOP);
-    EXPECT_FALSE(n->name.has_value());
-    EXPECT_TRUE(n->transform.unchanged);
+    EXPECT_EQ(n->get_params_recalc(), Clip::UPDATE_ALL);
+    EXPECT_TRUE(n->get_visible());
+    EXPECT_FALSE(n->get_globalVisible());
+    EXPECT_EQ(n->get_blendMode(), "normal");
+    EXPECT_EQ(n->get_root(), nullptr);
+    EXPECT_EQ(n->get_currentFrame(), 0);
+    EXPECT_EQ(n->get_play_state(), Clip::STATE_STOP);
+    EXPECT_FALSE(n->get_name().has_value());
+    EXPECT_TRUE(n->get_transform().unchanged);
 }
 
 TEST_F(ClipProperties, SettersWriteThroughOnlyOnAChange) {
@@ -76,7 +76,7 @@ TEST_F(ClipProperties, RotationFoldsIntoPlusMinus360) {
     for (const auto& c : cases) {
         auto n = Clip::create<Clip>();
         EXPECT_EQ(n->set_rotation(c.in), c.stored) << c.in;
-        EXPECT_EQ(n->rotation, c.stored) << c.in;
+        EXPECT_EQ(n->get_rotation(), c.stored) << c.in;
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(ClipProperties, AlphaIsClampedBeforeItIsCompared) {
         n->set_alpha(c.start);
         backend.take();
         EXPECT_EQ(n->set_alpha(c.in), c.stored) << c.in;
-        EXPECT_EQ(n->alpha, c.stored) << c.in;
+        EXPECT_EQ(n->get_alpha(), c.stored) << c.in;
         EXPECT_EQ(backend.take().size(), c.written ? 1u : 0u) << c.in;
     }
 }
@@ -116,7 +116,7 @@ TEST_F(ClipProperties, AHeadlessSubtreeMakesNoBackEndCall) {
     // Headless before its base construction: no container at all.
     auto early = Clip::create<Headless>();
     EXPECT_EQ(backend.created(), 0);
-    EXPECT_EQ(early->___container, nullptr);
+    EXPECT_EQ(early->get_container(), nullptr);
 
     auto parent = named("parent");
     auto h = named("h");
@@ -125,7 +125,7 @@ TEST_F(ClipProperties, AHeadlessSubtreeMakesNoBackEndCall) {
     parent->addChild(h);
     auto late = named("late");  // made mirrored, added below later
     h->set_abstractClass(true);
-    EXPECT_TRUE(kid->abstractClass);
+    EXPECT_TRUE(kid->get_abstractClass());
     backend.take();
     const int made = backend.created();
 
@@ -147,9 +147,9 @@ TEST_F(ClipProperties, AHeadlessSubtreeMakesNoBackEndCall) {
     h->sortChildren([](const Clip&, const Clip&) { return false; });
     EXPECT_EQ(backend.take(), std::vector<std::string>{});
     EXPECT_EQ(backend.created(), made);
-    EXPECT_TRUE(late->abstractClass);
+    EXPECT_TRUE(late->get_abstractClass());
     EXPECT_EQ(box(late)->parent, nullptr);  // not linked below a headless parent
-    EXPECT_EQ(h->x, 3);                     // the model still follows
+    EXPECT_EQ(h->get_x(), 3);                     // the model still follows
     EXPECT_EQ(childNames(*h), "late kid ?");
 
     // A headless node added to a mirrored parent gets an empty container,
@@ -173,8 +173,8 @@ TEST_F(ClipProperties, WithoutABackEndNodesKeepTheirModelOnly) {
     p->addChild(c);
     c->set_x(4);
     p->removeChild(c);
-    EXPECT_EQ(p->___container, nullptr);
-    EXPECT_EQ(c->x, 4);
+    EXPECT_EQ(p->get_container(), nullptr);
+    EXPECT_EQ(c->get_x(), 4);
     core::display::IDisplayBackend::install(saved);
     EXPECT_TRUE(backend.journal().empty());
 }

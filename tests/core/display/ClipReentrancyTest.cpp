@@ -14,11 +14,11 @@ namespace {
 // Every node below `top` has the parent that lists it and the root of its
 // parent; a detached tree has no root anywhere.
 void expectConsistent(Clip& top, const std::string& what) {
-    for (const auto& c : top.children) {
-        EXPECT_EQ(c->parent, &top) << what << ": parent of " << nameOf(c.get());
-        EXPECT_EQ(c->root, top.root) << what << ": root of " << nameOf(c.get());
-        if (!top.root) {
-            EXPECT_FALSE(c->globalVisible) << what << ": " << nameOf(c.get());
+    for (const auto& c : top.get_children()) {
+        EXPECT_EQ(c->get_parent(), &top) << what << ": parent of " << nameOf(c.get());
+        EXPECT_EQ(c->get_root(), top.get_root()) << what << ": root of " << nameOf(c.get());
+        if (!top.get_root()) {
+            EXPECT_FALSE(c->get_globalVisible()) << what << ": " << nameOf(c.get());
         }
         expectConsistent(*c, what);
     }
@@ -28,6 +28,7 @@ void expectConsistent(Clip& top, const std::string& what) {
 struct Scene {
     Ref<Clip> root = makeRoot();
     Ref<Clip> n = named("n"), a = named("a"), a1 = named("a1"), b = named("b"), b1 = named("b1");
+    Ref<Clip> keep;  // a node a case makes and needs later
     EventLog log;
 
     Scene() {
@@ -173,12 +174,12 @@ TEST_F(ClipReentrancy, HandlersChangingTheTreeWhileItIsDetached) {
         c.arrange(s);
         s.root->removeChild(s.n);
         EXPECT_EQ(s.log.text(), c.events) << c.what;
-        EXPECT_EQ(s.n->root != nullptr, c.nAttachedAtEnd) << c.what;
-        EXPECT_EQ(s.n->globalVisible, c.nAttachedAtEnd) << c.what;
+        EXPECT_EQ(s.n->get_root() != nullptr, c.nAttachedAtEnd) << c.what;
+        EXPECT_EQ(s.n->get_globalVisible(), c.nAttachedAtEnd) << c.what;
         expectConsistent(*s.root, c.what);
         expectConsistent(*s.n, c.what);
         if (!c.nAttachedAtEnd) {
-            EXPECT_EQ(s.n->parent, nullptr) << c.what;
+            EXPECT_EQ(s.n->get_parent(), nullptr) << c.what;
         }
     }
 }
@@ -194,25 +195,25 @@ TEST_F(ClipReentrancy, ParentHandlersOfAddedAndRemovedMayMoveTheChild) {
 
     // "added" on p takes the new child straight out again.
     auto takeOut = Listener::of(nullptr, "out", [&](Event&) { p->removeChild(n); });
-    p->eventDispatcher->addEventListener(Event::ADDED, takeOut);
+    p->get_eventDispatcher()->addEventListener(Event::ADDED, takeOut);
     p->addChild(n);
     EXPECT_EQ(childNames(*p), "");
-    EXPECT_EQ(n->parent, nullptr);
-    EXPECT_EQ(n->root, nullptr);
+    EXPECT_EQ(n->get_parent(), nullptr);
+    EXPECT_EQ(n->get_root(), nullptr);
     EXPECT_EQ(log.text(), "");
-    p->eventDispatcher->removeEventListener(Event::ADDED, takeOut);
+    p->get_eventDispatcher()->removeEventListener(Event::ADDED, takeOut);
 
     // "removed" on p hands the child over to q while it is still attached:
     // it never leaves the root.
     p->addChild(n);
     log.reset();
-    p->eventDispatcher->addEventListener(
+    p->get_eventDispatcher()->addEventListener(
         Event::REMOVED, Listener::of(nullptr, "over", [&](Event&) { q->addChild(n); }));
     p->removeChild(n);
     EXPECT_EQ(childNames(*q), "n");
-    EXPECT_EQ(n->parent, q.get());
-    EXPECT_EQ(n->root, root.get());
-    EXPECT_TRUE(n->globalVisible);
+    EXPECT_EQ(n->get_parent(), q.get());
+    EXPECT_EQ(n->get_root(), root.get());
+    EXPECT_TRUE(n->get_globalVisible());
     EXPECT_EQ(log.text(), "");
     expectConsistent(*root, "hand-over");
 }
@@ -224,16 +225,16 @@ TEST_F(ClipReentrancy, AHandlerMayRemoveItsOwnLastHeldNodeDuringADispatch) {
         auto n = named("n");
         root->addChild(n);
         raw = n.get();
-        n->eventDispatcher->addEventListener(
+        n->get_eventDispatcher()->addEventListener(
             "click", Listener::of(nullptr, "bye", [raw](Event&) {
                 raw->remove();
                 raw->set_x(3);  // still alive for the rest of the call
             }));
-        n->eventDispatcher->addEventListener(
+        n->get_eventDispatcher()->addEventListener(
             "click", Listener::of(nullptr, "after", [raw](Event&) { raw->set_y(4); }));
     }
     // Only the root holds it now; the dispatch keeps it alive to the end.
-    raw->eventDispatcher->invoke(make<Event>("click"));
+    raw->get_eventDispatcher()->invoke(make<Event>("click"));
     EXPECT_EQ(root->get_numChildren(), 0);
 }
 
@@ -241,17 +242,122 @@ TEST_F(ClipReentrancy, RemovingChildrenDuringADispatchUpTheTreeDoesNotCrash) {
     auto root = makeRoot();
     for (const char* n : {"a", "b", "c", "d"}) root->addChild(named(n));
     std::vector<std::string> reached;
-    for (const auto& c : root->children) {
+    for (const auto& c : root->get_children()) {
         Clip* self = c.get();
-        c->eventDispatcher->addEventListener("resize",
+        c->get_eventDispatcher()->addEventListener("resize",
                                              Listener::of(nullptr, "r", [&, self](Event&) {
                                                  reached.push_back(nameOf(self));
-                                                 if (*self->name == "a") self->remove();
-                                                 if (*self->name == "c") self->root->clear();
+                                                 if (*self->get_name() == "a") self->remove();
+                                                 if (*self->get_name() == "c") self->get_root()->clear();
                                              }));
     }
-    root->eventDispatcher->invoke(make<Event>("resize"),
+    root->get_eventDispatcher()->invoke(make<Event>("resize"),
                                   core::events::EventDispatcher::INVOKE_TYPE_UP);
     EXPECT_EQ(root->get_numChildren(), 0);
     EXPECT_FALSE(reached.empty());
+}
+
+// Handlers that used to leave a node attached off the tree, attached but
+// never announced, or announced as leaving twice.
+TEST_F(ClipReentrancy, AttachAndDetachStayPairedWhenHandlersMoveNodes) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        std::function<void(Scene&)> run;
+        const char* events;
+    } cases[] = {
+        {"a child added in the parent's own detach handler stays detached",
+         [](Scene& s) {
+             s.root->addChild(s.n);
+             s.once(*s.n, Event::REMOVED_FROM_ROOT, [&s] {
+                 auto c = named("c");
+                 s.log.watch(*c, {Event::ADDED_TO_ROOT, Event::REMOVED_FROM_ROOT});
+                 s.n->addChild(c);
+             });
+         },
+         [](Scene& s) { s.root->removeChild(s.n); },
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root"},
+        {"a node moved to the root by a grandchild during its own attach is announced there",
+         [](Scene& s) {
+             auto q = named("q");
+             s.root->addChild(q);
+             s.keep = q;
+             s.once(*s.a1, Event::ADDED_TO_ROOT, [&s] { s.root->addChild(s.n); });
+         },
+         [](Scene& s) { s.keep->addChild(s.n); },
+         "a1:added_TO_ROOT a1:removed_from_root a1:added_TO_ROOT a:added_TO_ROOT b1:added_TO_ROOT "
+         "b:added_TO_ROOT n:added_TO_ROOT"},
+        {"a node moved by a child in its own attach handler is announced once there",
+         [](Scene& s) {
+             auto q = named("q");
+             s.root->addChild(q);
+             s.keep = q;
+             s.once(*s.a, Event::ADDED_TO_ROOT, [&s] { s.root->addChild(s.n); });
+         },
+         [](Scene& s) { s.keep->addChild(s.n); },
+         "a1:added_TO_ROOT a:added_TO_ROOT a1:removed_from_root a:removed_from_root a1:added_TO_ROOT "
+         "a:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT n:added_TO_ROOT"},
+        {"a node taken out during its attach and put elsewhere by the detach handler it caused",
+         [](Scene& s) {
+             auto q = named("q");
+             s.root->addChild(q);
+             s.keep = q;
+             s.once(*s.a1, Event::ADDED_TO_ROOT, [&s] { s.n->remove(); });
+             s.once(*s.a1, Event::REMOVED_FROM_ROOT, [&s] { s.root->addChild(s.n); });
+         },
+         [](Scene& s) { s.keep->addChild(s.n); },
+         "a1:added_TO_ROOT a1:removed_from_root a1:added_TO_ROOT a:added_TO_ROOT b1:added_TO_ROOT "
+         "b:added_TO_ROOT n:added_TO_ROOT"},
+        {"a joining node whose parent leaves is moved off the tree: announced neither way",
+         [](Scene& s) {
+             auto p = named("p");
+             s.root->addChild(p);
+             s.keep = p;
+             s.once(*s.a1, Event::ADDED_TO_ROOT, [&s] { s.keep->remove(); });
+             s.once(*s.a1, Event::REMOVED_FROM_ROOT, [&s] { named("off")->addChild(s.n); });
+         },
+         [](Scene& s) { s.keep->addChild(s.n); },
+         "a1:added_TO_ROOT a1:removed_from_root"},
+        {"a node removed again by its child's detach handler after it was put back",
+         [](Scene& s) {
+             s.root->addChild(s.n);
+             s.once(*s.a, Event::REMOVED_FROM_ROOT, [&s] {
+                 s.root->addChild(s.n);
+                 s.n->remove();
+             });
+         },
+         [](Scene& s) { s.root->removeChild(s.n); },
+         "a1:removed_from_root a:removed_from_root a1:added_TO_ROOT a:added_TO_ROOT "
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root"},
+        {"a leaving node put back and removed again in its own detach handler",
+         [](Scene& s) {
+             s.root->addChild(s.n);
+             s.once(*s.n, Event::REMOVED_FROM_ROOT, [&s] {
+                 s.root->addChild(s.n);
+                 s.root->removeChild(s.n);
+             });
+         },
+         [](Scene& s) { s.root->removeChild(s.n); },
+         "a1:removed_from_root a:removed_from_root b1:removed_from_root b:removed_from_root "
+         "n:removed_from_root a1:added_TO_ROOT a:added_TO_ROOT b1:added_TO_ROOT b:added_TO_ROOT "
+         "n:added_TO_ROOT a1:removed_from_root a:removed_from_root b1:removed_from_root "
+         "b:removed_from_root n:removed_from_root"},
+    };
+    for (const auto& c : cases) {
+        Scene s;
+        c.arrange(s);
+        s.log.reset();
+        c.run(s);
+        EXPECT_EQ(s.log.text(), c.events) << c.what;
+        expectConsistent(*s.root, c.what);
+        expectConsistent(*s.n, c.what);
+        // Attached exactly when on the root's tree, ticking exactly then.
+        std::function<void(Clip&, bool)> onTree = [&](Clip& node, bool attached) {
+            EXPECT_EQ(node.get_root() != nullptr, attached) << c.what << ": " << nameOf(&node);
+            for (const auto& k : node.get_children()) onTree(*k, attached);
+        };
+        onTree(*s.n, s.n->get_parent() != nullptr);
+    }
 }

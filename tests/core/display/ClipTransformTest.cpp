@@ -2,10 +2,22 @@
 // hand-computed values.
 
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "SceneTestSupport.h"
+#include "core/display/clip/Graphics.h"
+
+namespace core::display {
+// Writes probes into a node's dirty marking, to see what a walk changes.
+struct ClipProbe {
+    static int& marks(Clip& c) { return c.___params_recalc; }
+    static core::types::Matrix2D& global(Clip& c) { return c.___global_transform; }
+};
+}  // namespace core::display
 
 using namespace scene_test;
+using core::display::ClipProbe;
 using core::types::Matrix2D;
 using core::types::Point;
 using core::types::Rectangle;
@@ -61,7 +73,7 @@ TEST_F(ClipTransform, LocalMatrixScalesThenRotatesThenTranslates) {
     for (const auto& c : cases) {
         auto n = at(c.x, c.y, c.sx, c.sy, c.rot);
         const Matrix2D& g = n->get_globalTransform();  // no parent: a copy of the local matrix
-        const Matrix2D& l = n->transform;
+        const Matrix2D& l = n->get_transform();
         const double got[6] = {l.m11, l.m12, l.m21, l.m22, l.dx, l.dy};
         const double ggot[6] = {g.m11, g.m12, g.m21, g.m22, g.dx, g.dy};
         for (int i = 0; i < 6; ++i) {
@@ -190,7 +202,7 @@ TEST_F(ClipTransform, GlobalBoxesAndMaskBoxes) {
 
     Ref<Clip> m = Clip::create<Clip>();
     m->setMaskRect(0, 37, 100, -740);
-    expectBox(*m->mask_rect, 0, 100, -703, 37, "negative height");
+    expectBox(*m->get_mask_rect(), 0, 100, -703, 37, "negative height");
     EXPECT_TRUE(m->isMask());
 
     m->set_mask({Point(1, 1), Point(2, 2)});  // too few points: no mask
@@ -248,14 +260,14 @@ TEST_F(ClipTransform, SetWidthAndHeightWorkThroughTheScales) {
         n->set_scaleX(c.sx);
         EXPECT_NEAR(n->get_width(), c.w * c.sx, kEps);
         EXPECT_EQ(n->set_width(c.setW), c.setW);
-        EXPECT_NEAR(n->scaleX, c.wantSx, kEps) << c.w << " " << c.setW;
+        EXPECT_NEAR(n->get_scaleX(), c.wantSx, kEps) << c.w << " " << c.setW;
         EXPECT_NEAR(n->get_width(), c.wantWidth, kEps);
     }
     auto n = sized(10, 40);
     n->set_rotation(90);  // rotation is not counted
     EXPECT_NEAR(n->get_height(), 40, kEps);
     n->set_height(20);
-    EXPECT_NEAR(n->scaleY, 0.5, kEps);
+    EXPECT_NEAR(n->get_scaleY(), 0.5, kEps);
 }
 
 TEST_F(ClipTransform, MarkingWalksOncePerPassAndThePassSkipsCleanSubtrees) {
@@ -270,36 +282,36 @@ TEST_F(ClipTransform, MarkingWalksOncePerPassAndThePassSkipsCleanSubtrees) {
     other->addChild(otherKid);
     kid->get_rect();  // one pass: everything clean
     for (Clip* c : {top.get(), n.get(), kid.get(), other.get(), otherKid.get()})
-        ASSERT_EQ(c->___params_recalc, 0);
+        ASSERT_EQ(c->get_params_recalc(), 0);
 
     n->set_x(5);
-    EXPECT_EQ(n->___params_recalc, Clip::UPDATE_ALL | Clip::UPDATE_WAS);
-    EXPECT_EQ(top->___params_recalc, Clip::UPDATE_RECT);
-    EXPECT_EQ(kid->___params_recalc, Clip::UPDATE_ALL);
-    EXPECT_EQ(other->___params_recalc, 0);
+    EXPECT_EQ(n->get_params_recalc(), Clip::UPDATE_ALL | Clip::UPDATE_WAS);
+    EXPECT_EQ(top->get_params_recalc(), Clip::UPDATE_RECT);
+    EXPECT_EQ(kid->get_params_recalc(), Clip::UPDATE_ALL);
+    EXPECT_EQ(other->get_params_recalc(), 0);
 
     // A second change before any query walks nothing: wipe the marks of the
     // neighbours to see that they are not made again.
-    top->___params_recalc = 0;
-    kid->___params_recalc = 0;
+    ClipProbe::marks(*top) = 0;
+    ClipProbe::marks(*kid) = 0;
     n->set_y(6);
-    EXPECT_EQ(top->___params_recalc, 0);
-    EXPECT_EQ(kid->___params_recalc, 0);
+    EXPECT_EQ(top->get_params_recalc(), 0);
+    EXPECT_EQ(kid->get_params_recalc(), 0);
 
     // A query clears the marks, so the next change walks again.
-    top->___params_recalc = Clip::UPDATE_RECT;
-    kid->___params_recalc = Clip::UPDATE_ALL;
+    ClipProbe::marks(*top) = Clip::UPDATE_RECT;
+    ClipProbe::marks(*kid) = Clip::UPDATE_ALL;
     kid->get_globalTransform();
-    EXPECT_EQ(n->___params_recalc, 0);
+    EXPECT_EQ(n->get_params_recalc(), 0);
     n->set_x(7);
-    EXPECT_EQ(top->___params_recalc, Clip::UPDATE_RECT);
-    EXPECT_EQ(kid->___params_recalc, Clip::UPDATE_ALL);
+    EXPECT_EQ(top->get_params_recalc(), Clip::UPDATE_RECT);
+    EXPECT_EQ(kid->get_params_recalc(), Clip::UPDATE_ALL);
 
     // The pass leaves the clean branch alone: a probe written into its
     // matrix survives.
-    other->___global_transform.dx = 999;
+    ClipProbe::global(*other).dx = 999;
     kid->get_rect();
-    EXPECT_EQ(other->___global_transform.dx, 999);
+    EXPECT_EQ(ClipProbe::global(*other).dx, 999);
     EXPECT_NEAR(kid->get_globalTransform().dx, 7, kEps);
 }
 
@@ -325,12 +337,87 @@ TEST_F(ClipTransform, SettingAGlobalMatrixSetsPositionRotationAndScales) {
     want.multiplyMatrixes(parent->get_globalTransform(), probe->get_globalTransform());
 
     n->set_globalTransform(want);
-    EXPECT_NEAR(n->x, 10, kEps);
-    EXPECT_NEAR(n->y, 20, kEps);
-    EXPECT_NEAR(n->rotation, 30, kEps);
-    EXPECT_NEAR(n->scaleX, 1.5, kEps);
-    EXPECT_NEAR(n->scaleY, 1.5, kEps);
+    EXPECT_NEAR(n->get_x(), 10, kEps);
+    EXPECT_NEAR(n->get_y(), 20, kEps);
+    EXPECT_NEAR(n->get_rotation(), 30, kEps);
+    EXPECT_NEAR(n->get_scaleX(), 1.5, kEps);
+    EXPECT_NEAR(n->get_scaleY(), 1.5, kEps);
     const Matrix2D& g = n->get_globalTransform();
     EXPECT_NEAR(g.dx, want.dx, kEps);
     EXPECT_NEAR(g.m12, want.m12, kEps);
+}
+
+// A change marks again when it needs more than the marks already made
+// since the last pass: a move after a hide, a mask or a new drawable
+// reaches the node's and its descendants' matrices.
+TEST_F(ClipTransform, AMoveAfterAChangeThatMarkedLessStillMovesTheSubtree) {
+    struct Case {
+        const char* what;
+        std::function<void(Clip&)> first;
+    } cases[] = {
+        {"hidden", [](Clip& n) { n.set_visible(false); }},
+        {"masked", [](Clip& n) { n.setMaskRect(0, 0, 10, 10); }},
+        {"given a drawable", [](Clip& n) { n.set_graphics(core::types::make<core::display::clip::Graphics>(0)); }},
+    };
+    for (const auto& c : cases) {
+        auto top = Clip::create<Clip>();
+        auto n = Clip::create<Clip>();
+        auto kid = Clip::create<Clip>();
+        top->addChild(n);
+        n->addChild(kid);
+        kid->get_globalTransform();  // everything clean
+        c.first(*n);
+        n->set_x(5);
+        n->set_rotation(90);
+        EXPECT_NEAR(n->get_globalTransform().dx, 5, kEps) << c.what;
+        EXPECT_NEAR(kid->get_globalTransform().dx, 5, kEps) << c.what;
+        EXPECT_NEAR(kid->get_globalTransform().m12, 1, kEps) << c.what;
+    }
+}
+
+// Random changes and queries on a random tree: every global matrix read
+// equals the one computed from scratch, and so does every leaf's global
+// box. (A parent's bounds follow a change deep in a child's subtree only
+// once the child's own bounds have been queried, by design.)
+TEST_F(ClipTransform, CachedMatricesMatchAFreshComputation) {
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<uint32_t>(k)); };
+        std::vector<Ref<Clip>> nodes{Clip::create<Clip>()};
+        for (int i = 1; i < 12; ++i) {
+            nodes.push_back(Clip::create<Clip>());
+            nodes[pick(i)]->addChild(nodes.back());
+        }
+        auto snapshot = [&] {
+            std::vector<double> v;
+            for (const auto& n : nodes) {
+                const Matrix2D& g = n->get_globalTransform();
+                for (double d : {g.m11, g.m12, g.m21, g.m22, g.dx, g.dy}) v.push_back(d);
+                if (n->get_numChildren() > 0) continue;
+                const auto r = n->get_global_rect();
+                for (double d : {r->min_x, r->min_y, r->max_x, r->max_y}) v.push_back(d);
+            }
+            return v;
+        };
+        for (int step = 0; step < 40; ++step) {
+            Clip& n = *nodes[pick(static_cast<int>(nodes.size()))];
+            switch (pick(8)) {
+            case 0: n.set_x(pick(50)); break;
+            case 1: n.set_y(pick(50)); break;
+            case 2: n.set_scaleX(0.5 + pick(4)); break;
+            case 3: n.set_rotation(pick(8) * 45); break;
+            case 4: n.set_visible(pick(3) != 0); break;
+            case 5: n.setMaskRect(-pick(5), -pick(5), 1 + pick(20), 1 + pick(20)); break;
+            case 6: n.clearMask(); break;
+            default: n.set_globalTransform(nodes[pick(static_cast<int>(nodes.size()))]->get_globalTransform()); break;
+            }
+            if (pick(3) != 0) continue;  // several changes before a query
+            const std::vector<double> cached = snapshot();
+            for (const auto& k : nodes) k->dropCaches();
+            const std::vector<double> fresh = snapshot();
+            ASSERT_EQ(cached.size(), fresh.size());
+            for (size_t i = 0; i < cached.size(); ++i)
+                ASSERT_NEAR(cached[i], fresh[i], 1e-6) << "seed " << seed << " step " << step << " value " << i;
+        }
+    }
 }

@@ -34,6 +34,7 @@
 #include "platform/sdl/SdlBitmapDecoder.h"
 #include "platform/sdl/TtfTextService.h"
 #include "support/GpuStage.h"
+#include "support/ShotCompare.h"
 #include "support/SceneKit.h"
 
 namespace cross_backend {
@@ -104,35 +105,8 @@ inline std::optional<Region> findRegion(bool opaque, int minSide, int maxSide, b
     return found;
 }
 
-// Where two pictures differ by more than `tolerance` on a channel.
-struct Difference {
-    int edge = 0;      // pixels on an edge in either picture
-    int interior = 0;  // pixels whose neighbours all match them, in both
-};
-
-inline bool close(uint32_t a, uint32_t b, int tolerance) {
-    for (int s = 0; s < 32; s += 8)
-        if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
-    return true;
-}
-
-inline bool onEdge(const Shot& p, int x, int y) {
-    const uint32_t c = p.at(x, y);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = std::clamp(x + dx, 0, p.width - 1), ny = std::clamp(y + dy, 0, p.height - 1);
-            if (!close(p.at(nx, ny), c, 2)) return true;
-        }
-    return false;
-}
-
-inline Difference compare(const Shot& a, const Shot& b, int tolerance = 3) {
-    Difference d;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (!close(a.at(x, y), b.at(x, y), tolerance)) (onEdge(a, x, y) || onEdge(b, x, y) ? d.edge : d.interior)++;
-    return d;
-}
+using support::compare;
+using support::Difference;
 
 // The box [x0, x1) x [y0, y1) of the pixels passing `test`; empty (x1 <= x0)
 // when none do.
@@ -154,10 +128,10 @@ Box boxOf(const Shot& s, F test) {
 }
 
 // The native display list, drawn headless, with the image store on the
-// program's atlases.
+// program's atlases; SIZE x SIZE unless given.
 class NativeRun {
 public:
-    NativeRun() : list_(SIZE, SIZE) {
+    explicit NativeRun(int width = SIZE, int height = SIZE) : width_(width), height_(height), list_(width, height) {
         list_.enableRendering();
         list_.compositor()->setBackground(WHITE);
         core::ImageData::init();
@@ -177,15 +151,16 @@ public:
 
     Shot shoot() {
         list_.present();
-        Shot s{SIZE, SIZE, std::vector<uint32_t>(size_t(SIZE) * SIZE)};
-        for (int y = 0; y < SIZE; ++y)
-            for (int x = 0; x < SIZE; ++x) s.pixels[size_t(y) * SIZE + x] = list_.pixel(x, y);
+        Shot s{width_, height_, std::vector<uint32_t>(size_t(width_) * size_t(height_))};
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) s.pixels[size_t(y) * size_t(width_) + size_t(x)] = list_.pixel(x, y);
         return s;
     }
 
     SceneKit kit;
 
 private:
+    int width_, height_;
     platform::headless::RecordingDisplayList list_;
     platform::sdl::TtfTextService text_;
     platform::DisplayList::Scope list_scope_{&list_};

@@ -1,9 +1,13 @@
 // The same scenes of nodes on the native back end and on the GPU back end,
 // pixel against pixel: pictures of the program's atlases with alpha,
-// rotation, scale, a mask, "add" blending and the child order, red and
+// rotation, scale, masks (a turned one too), full turns, overlapping
+// children under alpha and "add", "erase" and the child order, red and
 // white text, a button's faces and a nine-slice grid under several scales.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "CrossBackendSupport.h"
 #include "core/display/TextField.h"
@@ -26,6 +30,25 @@ int chan(int shift, uint32_t c) { return int((c >> shift) & 0xFF); }
 uint32_t halfOverWhite(uint32_t c) {
     uint32_t out = 0xFF000000u;
     for (int s = 0; s < 24; s += 8) out |= uint32_t((int((c >> s) & 0xFF) + 255 + 1) / 2) << s;
+    return out;
+}
+
+// The straight colour `c` at `alpha` times its own opacity over the opaque
+// colour `below`.
+uint32_t over(uint32_t below, uint32_t c, double alpha = 1) {
+    const double a = alpha * double(c >> 24) / 255;
+    uint32_t out = 0xFF000000u;
+    for (int s = 0; s < 24; s += 8)
+        out |= uint32_t(std::lround(chan(s, c) * a + chan(s, below) * (1 - a))) << s;
+    return out;
+}
+
+// Each channel of `c` times its own opacity and `alpha`, added to `below`.
+uint32_t added(uint32_t below, uint32_t c, double alpha = 1) {
+    const double a = alpha * double(c >> 24) / 255;
+    uint32_t out = 0xFF000000u;
+    for (int s = 0; s < 24; s += 8)
+        out |= uint32_t(std::min(255L, std::lround(chan(s, below) + chan(s, c) * a))) << s;
     return out;
 }
 
@@ -138,29 +161,246 @@ TEST_F(CrossBackendSprites, AddBlending) {
     expectBoth(p, 14 + i, 14 + j, want, 3);
 }
 
-// After each move, the model's order is what both back ends draw.
+// After each move, both back ends draw the children in the model's order:
+// each picture equals the one of the same children added in that order.
 TEST_F(CrossBackendSprites, ChildOrderAfterSetChildIndex) {
     const Region o = opaque, t = faint;
     const struct {
         int child, index;
     } moves[] = {{0, 3}, {2, 0}, {3, 3}, {1, 1}};
+    // Four overlapping pictures, each 6 pixels further right and down.
+    const auto kid = [&](SceneKit& k, const Ref<Clip>& parent, int n) {
+        auto c = k.sprite(parent, n % 2 ? t.index : o.index, 6 * n, 6 * n);
+        if (n == 1) c->set_scaleX(2);
+        if (n == 3) c->set_rotation(90);
+        return c;
+    };
     for (size_t step = 0; step < std::size(moves); ++step) {
         std::vector<int> order;
         const auto p = draw("order" + std::to_string(step), [&](SceneKit& k) {
             auto parent = k.group(k.root, 40, 40);
-            // Four overlapping pictures, each 6 pixels further right and down.
             Ref<Clip> kids[4];
-            for (int n = 0; n < 4; ++n) kids[n] = k.sprite(parent, n % 2 ? t.index : o.index, 6 * n, 6 * n);
-            kids[1]->set_scaleX(2);
-            kids[3]->set_rotation(90);
+            for (int n = 0; n < 4; ++n) kids[n] = kid(k, parent, n);
             for (size_t m = 0; m <= step; ++m) parent->setChildIndex(kids[moves[m].child], moves[m].index);
             order.clear();
-            for (const auto& c : parent->children)
+            for (const auto& c : parent->get_children())
                 for (int n = 0; n < 4; ++n)
                     if (c == kids[n]) order.push_back(n);
         });
         expectAgree(p, 2 * (o.width + o.height));
+        ASSERT_EQ(order.size(), 4u);
+        const auto model = draw("order" + std::to_string(step) + "_model", [&](SceneKit& k) {
+            auto parent = k.group(k.root, 40, 40);
+            for (int n : order) kid(k, parent, n);
+        });
+        EXPECT_EQ(compare(p.native, model.native, 0).interior + compare(p.native, model.native, 0).edge, 0)
+            << "native order differs from the model's after move " << step;
+        EXPECT_EQ(compare(p.gpu, model.gpu, 0).interior + compare(p.gpu, model.gpu, 0).edge, 0)
+            << "GPU order differs from the model's after move " << step;
     }
+}
+
+// A container's alpha and blend mode reach each child: of two or three
+// overlapping children the lower ones show through the upper ones.
+TEST_F(CrossBackendSprites, OverlappingChildrenUnderAlphaAndBlendModes) {
+    const Region o = opaque, t = faint;
+    const auto backdrop = findRegion(true, 16, 200, true);
+    ASSERT_TRUE(backdrop) << "no dark opaque picture on the atlases";
+    const Region d = *backdrop;
+    const int dx = o.width / 3, dy = o.height / 3;
+    // One row per mode: a dark backdrop, and over it a container holding
+    // three overlapping pictures.
+    const struct {
+        const char* mode;
+        double alpha;
+    } rows[] = {{Clip::BLEND_MODE_NORMAL, 0.5}, {Clip::BLEND_MODE_ADD, 1}, {Clip::BLEND_MODE_ADD, 0.5}};
+    const auto scene = [&](bool groups) {
+        return [&, groups](SceneKit& k) {
+            for (size_t r = 0; r < std::size(rows); ++r) {
+                const double y = 4 + 60 * double(r);
+                auto back = k.sprite(k.root, d.index, 0, y);
+                back->set_scaleX(double(SIZE) / d.width);
+                back->set_scaleY(56.0 / d.height);
+                if (!groups) continue;
+                auto g = k.group(k.root, 10, y + 4);
+                g->set_alpha(rows[r].alpha);
+                g->set_blendMode(rows[r].mode);
+                k.sprite(g, o.index, 0, 0);
+                k.sprite(g, t.index, dx, dy);
+                k.sprite(g, o.index, 2 * dx, 0);
+            }
+        };
+    };
+    const auto p = draw("overlap", scene(true));
+    expectAgree(p, 0);
+    const auto back = draw("overlap_backdrop", scene(false));
+    // Where the second picture overlaps the first: each drawn on its own
+    // over what lies below.
+    for (size_t r = 0; r < std::size(rows); ++r) {
+        const int x = 10 + dx + 2, y = 4 + 60 * int(r) + 4 + dy + 2;
+        const uint32_t below = back.native.at(x, y);
+        const uint32_t first = o.bitmap->getPixel32(o.x + dx + 2, o.y + dy + 2);
+        const uint32_t second = t.bitmap->getPixel32(t.x + 2, t.y + 2);
+        const double a = rows[r].alpha;
+        const bool add = std::string(rows[r].mode) == Clip::BLEND_MODE_ADD;
+        const uint32_t want = add ? added(added(below, first, a), second, a) : over(over(below, first, a), second, a);
+        expectBoth(p, x, y, want, 4);
+    }
+}
+
+// A mask on a turned node clips to the upright box around the turned mask
+// rectangle, on whole pixels, as hit testing counts it.
+TEST_F(CrossBackendSprites, ATurnedMaskClipsToTheBoxAroundIt) {
+    const Region o = opaque;
+    const auto p = draw("turned_mask", [&](SceneKit& k) {
+        auto turned = k.group(k.root, 100, 60);
+        turned->set_rotation(30);
+        // Corners at (100, 60), (134.6, 80), (124.6, 97.3), (90, 77.3): the
+        // box 90..135 x 60..97.
+        turned->setMaskRect(0, 0, 40, 20);
+        // Opaque over -20..60 each way of the group's space.
+        auto big = k.sprite(turned, o.index, -60, -60);
+        big->set_scaleX(160.0 / o.width);
+        big->set_scaleY(160.0 / o.height);
+    });
+    expectAgree(p, 4 * 80);
+    for (const auto& [x, y] : {std::pair{91, 61}, std::pair{133, 62}, std::pair{92, 95}, std::pair{112, 78}}) {
+        EXPECT_NE(p.native.at(x, y), WHITE) << "native at " << x << ", " << y;
+        EXPECT_NE(p.gpu.at(x, y), WHITE) << "gpu at " << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{89, 70}, std::pair{135, 80}, std::pair{110, 59}, std::pair{110, 97}})
+        expectBoth(p, x, y, WHITE);
+}
+
+// Turns of 0, 360 and 720 degrees leave a picture upright and at the same
+// whole pixels, also at a fractional position.
+TEST_F(CrossBackendSprites, FullTurnsAtAFractionalPosition) {
+    const Region o = opaque;
+    const double turns[] = {0, 360, 720, -360};
+    const auto p = draw("full_turns", [&](SceneKit& k) {
+        for (size_t n = 0; n < std::size(turns); ++n)
+            k.sprite(k.root, o.index, 10.5, 10 + 50 * double(n))->set_rotation(turns[n]);
+    });
+    expectAgree(p, 0);
+    // Each one exactly as the unturned one, rounded to x 11.
+    for (size_t n = 0; n < std::size(turns); ++n)
+        for (int j = 0; j < o.height; ++j)
+            for (int i = -1; i <= o.width; ++i)
+                for (const Shot* s : {&p.native, &p.gpu})
+                    ASSERT_EQ(s->at(11 + i, 10 + 50 * int(n) + j), s->at(11 + i, 10 + j))
+                        << (s == &p.gpu ? "gpu" : "native") << " turn " << turns[n] << " at " << i << ", " << j;
+    expectBoth(p, 11, 11, o.overWhite(0, 1), 3);
+    expectBoth(p, 10, 11, WHITE);
+    expectBoth(p, 11 + o.width, 11, WHITE);
+}
+
+// "erase" lets the backdrop (white) show through as far as the picture is
+// opaque, on top of whatever lies below.
+TEST_F(CrossBackendSprites, EraseShowsTheBackdrop) {
+    const Region o = opaque, t = faint;
+    const auto dark = findRegion(true, 16, 200, true);
+    ASSERT_TRUE(dark) << "no dark opaque picture on the atlases";
+    const Region d = *dark;
+    const auto below = [&](SceneKit& k) {
+        auto b = k.sprite(k.root, d.index, 0, 0);
+        b->set_scaleX(double(SIZE) / d.width);
+        b->set_scaleY(100.0 / d.height);
+    };
+    const auto p = draw("erase", [&](SceneKit& k) {
+        below(k);
+        k.sprite(k.root, t.index, 20, 20)->set_blendMode(Clip::BLEND_MODE_ERASE);
+        auto g = k.group(k.root, 20 + t.width + 4, 20);
+        g->set_blendMode(Clip::BLEND_MODE_ERASE);
+        g->set_alpha(0.5);
+        k.sprite(g, o.index, 0, 0);
+    });
+    expectAgree(p, 0);
+    const auto back = draw("erase_backdrop", below);
+    for (int j = 1; j < t.height - 1; j += 3)
+        for (int i = 1; i < t.width - 1; i += 3) {
+            const uint32_t c = t.bitmap->getPixel32(t.x + i, t.y + j);
+            expectBoth(p, 20 + i, 20 + j, over(back.native.at(20 + i, 20 + j), 0x00FFFFFFu | (c & 0xFF000000u)), 3);
+        }
+    const int x = 20 + t.width + 4 + o.width / 2, y = 20 + o.height / 2;
+    expectBoth(p, x, y, over(back.native.at(x, y), WHITE, 0.5), 3);
+}
+
+// Stretched pictures, up, down and unevenly, unturned and turned, are
+// resampled alike (bilinearly) on both back ends: no interior pixel apart
+// by more than 3 levels on any channel.
+TEST_F(CrossBackendSprites, StretchedPicturesResampleAlike) {
+    const Region o = opaque, t = faint;
+    const struct {
+        double sx, sy, turn;
+    } stretches[] = {{3.3, 2.7, 0}, {0.45, 0.6, 0}, {1.7, 0.8, 0}, {2.2, 1.4, 90}, {0.7, 1.9, 180}};
+    const auto p = draw("stretched", [&](SceneKit& k) {
+        for (size_t n = 0; n < std::size(stretches); ++n) {
+            const auto& st = stretches[n];
+            for (int m = 0; m < 2; ++m) {
+                auto s = k.sprite(k.root, m ? t.index : o.index, 5 + 100 * m + (st.turn ? 60 : 0),
+                                  5 + 38 * double(n) + (st.turn == 180 ? 30 : 0));
+                s->set_scaleX(st.sx);
+                s->set_scaleY(st.sy);
+                s->set_rotation(st.turn);
+            }
+        }
+    });
+    // The turned ones' outer edge pixels: the native list pads a region with
+    // its own edge, the GPU layer samples the atlas around it.
+    expectAgree(p, 4 * (o.width + o.height + t.width + t.height));
+    const Difference exact = compare(p.native, p.gpu, 0), one = compare(p.native, p.gpu, 1);
+    std::printf("[ figures  ] stretched: %d interior pixels differ at all, %d by more than 1 level\n",
+                exact.interior, one.interior);
+}
+
+// A device reset makes every atlas again from the image store's pixels and
+// announces each once more, so the store frees the copies it made; the
+// picture stays the same.
+TEST_F(CrossBackendSprites, ADeviceResetAnnouncesTheAtlasesMadeAgain) {
+    const Region o = opaque, t = faint;
+    GpuRun run(window);
+    ASSERT_TRUE(run.ready()) << run.error;
+    run.kit.sprite(run.kit.root, o.index, 10, 10);
+    run.kit.sprite(run.kit.root, t.index, 60, 10);
+    std::vector<int> atlases{o.atlas};
+    if (t.atlas != o.atlas) atlases.push_back(t.atlas);
+    // The image store's load hands the GPU layer its bitmap function, as
+    // the program's intro does.
+    auto list = make<core::types::Array>();
+    for (int a : atlases) list->items.emplace_back(a);
+    bool loaded = false;
+    core::Stage::___callGpu(
+        "loadTextures",
+        {list, 0, core::types::Function::of([](const std::vector<Value>& a) {
+             return Value(core::ImageData::getBitmapData(a.empty() ? -1 : a[0].toInt()));
+         }),
+         core::types::Function::of([&](const std::vector<Value>& a) {
+             loaded = a.size() == 2 && a[0].toInt() >= a[1].toInt();
+             return Value();
+         })});
+    for (int n = 0; n < 10 && !loaded; ++n) window.frames(1);
+    ASSERT_TRUE(loaded);
+    const Shot before = run.shoot();
+    for (int a : atlases) EXPECT_FALSE(core::ImageData::bitmap_data_list.at(size_t(a))) << "atlas " << a;
+
+    std::vector<int> announced;
+    auto listen = core::types::Function::of([&](const std::vector<Value>& a) {
+        announced.push_back(a.size() > 1 ? a[1].toInt() : -1);
+        return Value();
+    });
+    window.stage().addEventListener(core::ImageData::EVENT_DISPOSE_ATLAS, listen);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    const Shot after = run.shoot();
+    window.stage().removeEventListener(core::ImageData::EVENT_DISPOSE_ATLAS, listen);
+    std::sort(announced.begin(), announced.end());
+    std::vector<int> want = atlases;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(announced, want);
+    for (int a : atlases) EXPECT_FALSE(core::ImageData::bitmap_data_list.at(size_t(a))) << "atlas " << a;
+    const Difference d = compare(before, after, 0);
+    EXPECT_EQ(d.edge + d.interior, 0);
 }
 
 // Text from the one text service: the same glyphs, at the same place, and
@@ -188,9 +428,8 @@ TEST_F(CrossBackend, RedAndWhiteText) {
     EXPECT_EQ(widths[0], widths[1]);
     EXPECT_EQ(heights[0], heights[1]);
     EXPECT_GT(widths[0], 60);
-    // The stretched backdrop is smoothed differently by the two back ends
-    // (its detail makes edges everywhere); the glyphs themselves agree.
-    expectAgree(p, 1500);
+    // The stretched backdrop and the glyphs agree.
+    expectAgree(p, 0);
     const auto reddish = [](uint32_t c) {
         return chan(16, c) > 200 && chan(8, c) < 60 && chan(0, c) < 60;
     };
@@ -222,7 +461,7 @@ struct Placed {
 // A nine-slice panel of 3 x 3 cells, each showing the opaque picture at its
 // own size (w x h); by child index the bottom row first.
 void buildPanel(Clip* node) {
-    if (node->frames) return;
+    if (node->get_frames()) return;
     const double w = Placed::w, h = Placed::h, rows[] = {2 * h, h, 0};
     for (int k = 0; k < 9; ++k) {
         auto piece = make<FrameItemSprite>("cell" + std::to_string(k), Clip::BLEND_MODE_NORMAL, Placed::corner);
@@ -242,7 +481,7 @@ protected:
 // part-transparent one on the down faces (2, 3) and the opaque one turned
 // half round on the disabled face (4).
 void buildFaces(Clip* node) {
-    if (node->frames) return;
+    if (node->get_frames()) return;
     for (int f = 0; f < 5; ++f) {
         auto face = make<FrameItemSprite>("face" + std::to_string(f), Clip::BLEND_MODE_NORMAL,
                                           f == 2 || f == 3 ? Placed::middle : Placed::corner);
@@ -286,8 +525,7 @@ TEST_F(CrossBackendWidgets, NineSliceGridUnderSeveralScales) {
             panel->set_scaleX(g.sx);
             panel->set_scaleY(g.sy);
         });
-        // Stretched middles are smoothed a little differently at their edges.
-        expectAgree(p, 16 * (w + h));
+        expectAgree(p, 0);
         const int gw = int(3 * w * g.sx + 0.5), gh = int(3 * h * g.sy + 0.5);
         // Top-left and bottom-right corners: the picture at its own size.
         expectBoth(p, 4 + 1, 4 + 1, o.overWhite(1, 1), 3);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 
 #include "TimelineTestSupport.h"
 #include "core/display/RecordingDisplayObject.h"
@@ -34,9 +35,9 @@ public:
     // "b1@100 a1@0": the children in order, with their x.
     std::string children(const Clip& node) {
         std::string s;
-        for (const auto& c : node.children) {
+        for (const auto& c : node.get_children()) {
             if (!s.empty()) s += ' ';
-            s += id(c) + "@" + Numbers::toText(c->x);
+            s += id(c) + "@" + Numbers::toText(c->get_x());
         }
         return s;
     }
@@ -53,7 +54,7 @@ void expectMirrored(Clip& node, const std::string& what) {
     auto* mine = dynamic_cast<RecordingDisplayObject*>(node.___getContainer());
     ASSERT_TRUE(mine) << what;
     std::string want;
-    for (const auto& c : node.children) {
+    for (const auto& c : node.get_children()) {
         if (!want.empty()) want += ' ';
         want += static_cast<RecordingDisplayObject*>(c->___getContainer())->label();
     }
@@ -84,7 +85,7 @@ public:
 
 protected:
     void constructor() {
-        eventDispatcher->addEventListener(Event::ADDED_TO_ROOT, Listener::of(nullptr, "hook", [this](Event&) {
+        get_eventDispatcher()->addEventListener(Event::ADDED_TO_ROOT, Listener::of(nullptr, "hook", [this](Event&) {
                                               if (hook) hook(*this);
                                           }));
     }
@@ -109,7 +110,7 @@ struct Attached {
 // finds the children of frame 0 by name.
 class Built : public Clip {
     static void build(Built* n) {
-        if (n->frames) return;
+        if (n->get_frames()) return;
         auto label = item("label");
         label->addPosition(0, at(5));
         n->addInFrames(0, 1, label);
@@ -203,7 +204,7 @@ TEST_F(FrameApply, ChildrenAreOrderedByDepthOnTheModelAndTheBackEnd) {
     n->gotoAndStop(2);
     EXPECT_EQ(childNames(*n), "C loose B");
     expectMirrored(*n, "frame 2");
-    const auto& items = (*n->frames)[2]->items;
+    const auto& items = (*n->get_frames())[2]->items;
     EXPECT_EQ(items.front(), c);
     EXPECT_EQ(items.back(), b);
 }
@@ -251,8 +252,8 @@ TEST_F(FrameApply, ACallbackShowingItsOwnFrameOrJumpingOnLeavesAConsistentRecord
     n->gotoAndStop(1);
     EXPECT_EQ(own, 1);
     n->gotoAndStop(2);
-    EXPECT_EQ(n->currentFrame, 3);
-    EXPECT_EQ(n->___prev_frame, (*n->frames)[3]);
+    EXPECT_EQ(n->get_currentFrame(), 3);
+    EXPECT_EQ(n->get_prev_frame(), (*n->get_frames())[3]);
     n->gotoAndStop(3);
     EXPECT_EQ(third, 1) << "frame 3 is the one shown";
 }
@@ -269,18 +270,18 @@ TEST_F(FrameApply, ARemovalHandlerShowingAnotherFrameDoesNotStopTheRemovals) {
     auto x = n->getChildByName("x"), y = n->getChildByName("y");
     bool once = false;
     Clip* raw = n.get();
-    n->eventDispatcher->addEventListener(Event::REMOVED, Listener::of(nullptr, "jump", [&, raw](Event&) {
+    n->get_eventDispatcher()->addEventListener(Event::REMOVED, Listener::of(nullptr, "jump", [&, raw](Event&) {
                                              if (once) return;
                                              once = true;
                                              raw->gotoAndStop(2);
                                          }));
     n->gotoAndStop(1);
-    EXPECT_FALSE(x->parent);
-    EXPECT_FALSE(y->parent);
+    EXPECT_FALSE(x->get_parent());
+    EXPECT_FALSE(y->get_parent());
     // The frame shown from the handler stays shown, with its child.
     EXPECT_EQ(childNames(*n), "z");
-    EXPECT_EQ(n->currentFrame, 2);
-    EXPECT_EQ(n->___prev_frame, (*n->frames)[2]);
+    EXPECT_EQ(n->get_currentFrame(), 2);
+    EXPECT_EQ(n->get_prev_frame(), (*n->get_frames())[2]);
     expectMirrored(*n, "after the nested frame");
     n->gotoAndStop(1);
     EXPECT_EQ(n->get_numChildren(), 0);
@@ -302,7 +303,7 @@ TEST_F(FrameApply, AChildAddedByAnAttachHandlerMeanwhileStaysAfterTheFramesItems
     AttachHook::hook = nullptr;
     EXPECT_EQ(childNames(*n), "low hooked extra");
     expectMirrored(*n, "with the handler's child");
-    EXPECT_EQ(n->getChildByName("extra")->root, root.get());
+    EXPECT_EQ(n->getChildByName("extra")->get_root(), root.get());
     // It is not the frame's: the next frame removes it like any other.
     n->gotoAndStop(2);
     EXPECT_EQ(childNames(*n), "low");
@@ -314,7 +315,7 @@ TEST_F(FrameApply, NewNodesArePositionedBeforeTheyAreAttached) {
     a.n->addInFrames(0, 0, hookedItem(0, at(42)));
     auto& n = a.n;
     double xAtAttach = -1;
-    AttachHook::hook = [&](AttachHook& h) { xAtAttach = h.x; };
+    AttachHook::hook = [&](AttachHook& h) { xAtAttach = h.get_x(); };
     n->gotoAndStop(0);
     AttachHook::hook = nullptr;
     EXPECT_EQ(xAtAttach, 42);
@@ -323,9 +324,9 @@ TEST_F(FrameApply, NewNodesArePositionedBeforeTheyAreAttached) {
 TEST_F(FrameApply, FrameZeroIsShownDuringConstructionAfterTheBuilder) {
     auto b = Clip::create<Built>();
     ASSERT_TRUE(b->found);
-    EXPECT_EQ(b->found->x, 5);
+    EXPECT_EQ(b->found->get_x(), 5);
     EXPECT_EQ(b->get_totalFrames(), 2);
-    EXPECT_EQ(b->___prev_frame, (*b->frames)[0]);
+    EXPECT_EQ(b->get_prev_frame(), (*b->get_frames())[0]);
     b->gotoAndStop(1);
     EXPECT_EQ(b->getChildByName("label"), b->found) << "one item over frames 0-1: the same node";
 }
@@ -362,4 +363,123 @@ TEST_F(FrameApply, ATimelineTreeIsFreedWholeOnceNobodyHoldsIt) {
         root->removeChild(n);
     }
     EXPECT_EQ(live, 0);
+}
+
+// ---- A jump to another frame from inside a frame application -------------
+
+namespace {
+
+// The node shows exactly frame `f`: recorded as shown, and its children are
+// the nodes of that frame's items in the frame's order, each attached when
+// the node is; the back end follows.
+void expectShows(Clip& n, int f, const std::string& what) {
+    ASSERT_EQ(n.get_currentFrame(), f) << what;
+    const auto& frame = (*n.get_frames())[f];
+    EXPECT_EQ(n.get_prev_frame(), frame) << what;
+    std::vector<Clip*> want, got;
+    for (const auto& i : frame->items) want.push_back(i->clip.get());
+    for (const auto& c : n.get_children()) {
+        got.push_back(c.get());
+        EXPECT_EQ(c->get_root(), n.get_root()) << what << ": " << nameOf(c.get());
+    }
+    EXPECT_EQ(got, want) << what << ": children " << childNames(n);
+    expectMirrored(n, what);
+}
+
+}  // namespace
+
+TEST_F(FrameApply, AJumpFromInsideAnApplicationLeavesExactlyTheJumpedToFramesItems) {
+    // Frame 0: x and y; frame 1: w; frame 2: z; frame 3: the hooked node
+    // and v, with v added after it. Each case shows frame `from`, then
+    // `to`, and its handler jumps (once) to `jump` from inside that.
+    enum Where { OnRemoved, OnAttach };
+    struct Case {
+        const char* what;
+        int from, to;
+        Where where;
+        int jump;
+        const char* children;
+    } cases[] = {
+        {"a removal handler jumps to a third frame", 0, 1, OnRemoved, 2, "z"},
+        {"a removal handler jumps back to the frame being left", 0, 1, OnRemoved, 0, "x y"},
+        {"a removal handler shows the frame being shown", 0, 1, OnRemoved, 1, "w"},
+        {"an attach handler of a new node jumps", 0, 3, OnAttach, 2, "z"},
+        {"an attach handler of a new node jumps back", 0, 3, OnAttach, 0, "x y"},
+    };
+    for (const auto& c : cases) {
+        Attached a;
+        Clip* n = a.n.get();
+        n->addInFrames(0, 0, item("x"));
+        n->addInFrames(0, 0, item("y"));
+        n->addInFrames(1, 1, item("w"));
+        n->addInFrames(2, 2, item("z"));
+        n->addInFrames(3, 3, hookedItem(3, at(0, 0)));
+        auto v = item("v");
+        v->addPosition(3, at(0, 1));
+        n->addInFrames(3, 3, v);
+        std::vector<int> callbacks;
+        for (int f = 0; f < 4; ++f) n->setFrameCallback(f, [&callbacks, f] { callbacks.push_back(f); });
+        n->gotoAndStop(c.from);
+        callbacks.clear();
+        bool once = false;
+        auto jump = [&] {
+            if (once) return;
+            once = true;
+            n->gotoAndStop(c.jump);
+        };
+        if (c.where == OnRemoved)
+            n->get_eventDispatcher()->addEventListener(Event::REMOVED, Listener::of(nullptr, "jump", [&](Event&) { jump(); }));
+        else
+            AttachHook::hook = [&](AttachHook&) { jump(); };
+        n->gotoAndStop(c.to);
+        AttachHook::hook = nullptr;
+        n->clearEvent(Event::REMOVED);
+
+        EXPECT_EQ(childNames(*n), c.children) << c.what;
+        expectShows(*n, c.jump, c.what);
+        EXPECT_EQ(callbacks, std::vector<int>{c.jump}) << c.what << ": only the frame shown last calls back";
+        // Showing it again has nothing to repair.
+        n->gotoAndStop(c.jump);
+        EXPECT_EQ(childNames(*n), c.children) << c.what << ", shown again";
+    }
+}
+
+// Random timelines whose removal, adding and attach handlers jump to random
+// frames of the node: after every jump of the test the node shows exactly
+// the frame it reports, whatever the handlers did inside.
+TEST_F(FrameApply, RandomJumpsFromInsideApplicationsLeaveExactlyOneFrame) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<uint32_t>(k)); };
+        Attached a;
+        Clip* n = a.n.get();
+        const int frames = 3 + pick(4);
+        n->create_frames(frames - 1);
+        const int count = 3 + pick(5);
+        for (int i = 0; i < count; ++i) {
+            const int first = pick(frames), last = first + pick(frames - first);
+            auto it = pick(3) == 0 ? Ref<FrameItemClip>(hookedItem(first, at(i, pick(4))))
+                                   : item("i" + std::to_string(i));
+            if (!it->isPosition(first)) it->addPosition(first, at(i, pick(4)));
+            n->addInFrames(first, last, it);
+        }
+        int budget = 0;
+        auto maybeJump = [&] {
+            if (budget > 0 && pick(3) == 0) {
+                --budget;
+                n->gotoAndStop(pick(frames));
+            }
+        };
+        for (const auto& t : {Event::ADDED, Event::REMOVED})
+            n->get_eventDispatcher()->addEventListener(t, Listener::of(nullptr, "jump", [&](Event&) { maybeJump(); }));
+        AttachHook::hook = [&](AttachHook&) { maybeJump(); };
+        for (int step = 0; step < 20; ++step) {
+            budget = 4;
+            n->gotoAndStop(pick(frames));
+            expectShows(*n, n->get_currentFrame(), "seed " + std::to_string(seed) + " step " + std::to_string(step));
+            if (HasFailure()) break;
+        }
+        AttachHook::hook = nullptr;
+        if (HasFailure()) break;
+    }
 }

@@ -21,12 +21,12 @@ TEST_F(ListenerRouting, TypesGoToTheTickThePointerOrTheNodesOwnDispatcher) {
         auto other = named("other");
         EventDispatcher* want = c.where == Tick      ? Event::event_dispatcher().get()
                                 : c.where == Pointer ? MouseEvent::event_dispatcher().get()
-                                                     : through->eventDispatcher.get();
+                                                     : through->get_eventDispatcher().get();
         const auto l = Listener::bind(through.get(), &Counted::onEvent);
         through->addEventListener(c.type, l);
         through->addEventListener(c.type, l);  // once only
         for (EventDispatcher* d : {Event::event_dispatcher().get(), MouseEvent::event_dispatcher().get(),
-                                   through->eventDispatcher.get()})
+                                   through->get_eventDispatcher().get()})
             EXPECT_EQ(d->getCount(c.type), d == want ? 1 : 0) << c.type;
 
         want->invoke(make<Event>(c.type));
@@ -57,8 +57,8 @@ TEST_F(ListenerRouting, AGlobalListenerKeepsItsNodeAliveWhileRegistered) {
 TEST_F(ListenerRouting, ClearEventDropsOnlyTheNodesOwnList) {
     auto n = Clip::create<Counted>();
     n->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Counted::onEvent));
-    n->eventDispatcher->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Counted::onEvent));
+    n->get_eventDispatcher()->addEventListener(Event::UPDATE, Listener::bind(n.get(), &Counted::onEvent));
     n->clearEvent(Event::UPDATE);
-    EXPECT_FALSE(n->eventDispatcher->isEvents({Event::UPDATE}));
+    EXPECT_FALSE(n->get_eventDispatcher()->isEvents({Event::UPDATE}));
     EXPECT_EQ(Event::event_dispatcher()->getCount(Event::UPDATE), 1);
 }

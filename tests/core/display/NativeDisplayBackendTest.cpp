@@ -30,7 +30,7 @@ protected:
     }
     static std::string containersOf(const Clip& parent) {
         std::string s;
-        for (const auto& k : parent.children) s += (s.empty() ? "" : " ") + native(*k).container()->label();
+        for (const auto& k : parent.get_children()) s += (s.empty() ? "" : " ") + native(*k).container()->label();
         return s;
     }
     std::vector<std::string> callsSince(size_t from) const {
@@ -83,8 +83,8 @@ TEST_F(NativeBackend, TreeOperationsFollowTheModel) {
         p->setChildIndex(child, index);
         EXPECT_EQ(order(*native(*p).childs()), containersOf(*p)) << "swap to " << index;
     }
-    p->sortChildren([](const Clip& l, const Clip& r) { return l.x < r.x; });
-    EXPECT_EQ(p->children.front(), c);
+    p->sortChildren([](const Clip& l, const Clip& r) { return l.get_x() < r.get_x(); });
+    EXPECT_EQ(p->get_children().front(), c);
     EXPECT_EQ(order(*native(*p).childs()), containersOf(*p));
 }
 
@@ -105,24 +105,24 @@ TEST_F(NativeBackend, WritesOnlyChangesAndNothingHeadless) {
     EXPECT_EQ(list.calls(), (std::vector<std::string>{id + " x 5", id + " rotation 90", id + " blend add"}));
 
     auto h = Clip::create<Headless>();
-    EXPECT_FALSE(h->___container);
+    EXPECT_FALSE(h->get_container());
     list.clearCalls();
     h->set_x(3);
     h->setMaskRect(0, 0, 4, 4);
     h->set_graphics(make<Graphics>(RED));
     EXPECT_TRUE(list.calls().empty());
-    EXPECT_FALSE(h->___container);
+    EXPECT_FALSE(h->get_container());
 
     // Below a mirrored parent it gets an empty container, which stays empty.
     root->addChild(h);
-    ASSERT_TRUE(h->___container);
+    ASSERT_TRUE(h->get_container());
     const size_t mark = list.calls().size();
     h->set_y(9);
     h->set_graphics(make<Graphics>(GREEN));
     EXPECT_TRUE(callsSince(mark).empty());
     // A child of a headless node is not linked anywhere.
     auto below = group(h);
-    EXPECT_TRUE(below->abstractClass);
+    EXPECT_TRUE(below->get_abstractClass());
     EXPECT_EQ(native(*h).container()->numChildren(), 0);
 }
 
@@ -153,11 +153,11 @@ TEST_F(NativeBackend, SecondDrawableReplacesTheFirst) {
     EXPECT_EQ(o.textField()->format().align, platform::TextAlign::Right);
     EXPECT_TRUE(o.textField()->selectable());
     EXPECT_TRUE(o.textField()->multiline());
-    EXPECT_TRUE(n->___text_field);
+    EXPECT_TRUE(n->get_text_field());
 
     n->set_graphics(make<Graphics>(-1));
     EXPECT_TRUE(shown().empty());
-    EXPECT_FALSE(n->___text_field);
+    EXPECT_FALSE(n->get_text_field());
     n->set_graphics(make<Graphics>(BLUE));
     n->set_graphics(nullptr);
     EXPECT_TRUE(shown().empty());

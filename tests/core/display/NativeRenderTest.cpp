@@ -150,7 +150,7 @@ TEST_F(NativeRender, ChildOrderAfterSetChildIndex) {
         // Where all four overlap, and where only the bigger three do.
         for (const auto& [x, y] : {std::pair{52, 52}, std::pair{75, 55}}) {
             Clip* touched = nullptr;
-            for (const auto& c : p->children)
+            for (const auto& c : p->get_children())
                 if (c->hitTestPoint(x - 50, y - 50)) touched = c.get();
             ASSERT_TRUE(touched);
             EXPECT_TRUE(near(at(x, y), colourOf(touched), 0)) << "after moving to " << s.index;

@@ -24,7 +24,7 @@ struct Timeline {
         std::string s;
         for (int i = 0; i < n; ++i) {
             tick();
-            s += std::to_string(node->currentFrame) + " ";
+            s += std::to_string(node->get_currentFrame()) + " ";
         }
         return s;
     }
@@ -86,7 +86,7 @@ TEST_F(Playback, JumpsClampTheFrameIntoTheTimeline) {
         Timeline t(c.frames);
         t.node->gotoAndStop(2);
         EXPECT_EQ(t.node->set_currentFrame(c.to), c.shown) << c.frames << " frames, to " << c.to;
-        EXPECT_EQ(t.node->currentFrame, c.shown) << c.frames << " frames, to " << c.to;
+        EXPECT_EQ(t.node->get_currentFrame(), c.shown) << c.frames << " frames, to " << c.to;
     }
 }
 
@@ -104,9 +104,9 @@ TEST_F(Playback, EachArrivalRunsTheFramesCallbackOnce) {
     t.node->nextFrame();
     t.node->prevFrame();
     t.node->prevFrame();
-    EXPECT_EQ(t.node->currentFrame, 0);
+    EXPECT_EQ(t.node->get_currentFrame(), 0);
     t.node->prevFrame();
-    EXPECT_EQ(t.node->currentFrame, 2) << "back from 0 to the last frame";
+    EXPECT_EQ(t.node->get_currentFrame(), 2) << "back from 0 to the last frame";
     EXPECT_EQ(t.arrivals, (std::vector<int>{4, 4, 4}));
 }
 
@@ -123,18 +123,18 @@ TEST_F(Playback, LabelsJumpAndStopOnlyWhenKnown) {
     EXPECT_FALSE(n->gotoToLabel("End"));
     EXPECT_TRUE(n->isPlay()) << "an unknown label changes nothing";
     tick();
-    EXPECT_EQ(n->currentFrame, 1);
+    EXPECT_EQ(n->get_currentFrame(), 1);
     EXPECT_EQ(n->get_currentFrameLabel(), "intro");
     tick();
     EXPECT_EQ(n->get_currentFrameLabel(), "") << "labels do not carry over";
 
     const int stops = n->stops;
     EXPECT_TRUE(n->gotoToLabel("end"));
-    EXPECT_EQ(n->currentFrame, 4);
-    EXPECT_EQ(n->play_state, Clip::STATE_STOP);
+    EXPECT_EQ(n->get_currentFrame(), 4);
+    EXPECT_EQ(n->get_play_state(), Clip::STATE_STOP);
     EXPECT_EQ(n->stops, stops) << "not through gotoAndStop";
     tick();
-    EXPECT_EQ(n->currentFrame, 4);
+    EXPECT_EQ(n->get_currentFrame(), 4);
 
     auto bare = named("bare");
     EXPECT_FALSE(bare->gotoToLabel(""));
@@ -156,7 +156,7 @@ TEST_F(Playback, OnlyForwardPlaybackOfSeveralFramesCountsAsPlaying) {
         if (c.state == Clip::STATE_PLAY) t.node->play();
         if (c.state == Clip::STATE_PLAY_BACK) t.node->playBack();
         EXPECT_EQ(t.node->isPlay(), c.playing) << c.frames << " frames, state " << c.state;
-        EXPECT_EQ(t.node->play_state, c.state);
+        EXPECT_EQ(t.node->get_play_state(), c.state);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(Playback, ATimelineTicksOnlyWhileAttached) {
     EXPECT_EQ(t.run(2), "1 2 ");
     root->removeChild(parent);  // detached with its parent
     EXPECT_EQ(t.run(2), "2 2 ");
-    EXPECT_EQ(t.node->play_state, Clip::STATE_PLAY);
+    EXPECT_EQ(t.node->get_play_state(), Clip::STATE_PLAY);
     root->addChild(parent);
     EXPECT_EQ(t.run(2), "3 4 ");
     // Back and forth keeps one subscription.
@@ -191,7 +191,7 @@ TEST_F(Playback, AClearedTickDispatcherLeavesAPlayingNodeStillUntilPlayedAgain) 
     t.run(1);
     Event::event_dispatcher()->clear();
     EXPECT_EQ(t.run(2), "1 1 ");
-    EXPECT_EQ(t.node->play_state, Clip::STATE_PLAY);
+    EXPECT_EQ(t.node->get_play_state(), Clip::STATE_PLAY);
     t.node->play();  // already playing: nothing
     EXPECT_EQ(t.run(1), "1 ");
     t.node->stop();
@@ -207,10 +207,10 @@ TEST_F(Playback, AOneShotClipLeavesItsParentWhenItsLastFrameIsShown) {
     t.node->play();
     root->addChild(t.node);
     tick();
-    EXPECT_EQ(t.node->parent, root.get());
+    EXPECT_EQ(t.node->get_parent(), root.get());
     tick();
-    EXPECT_EQ(t.node->currentFrame, 2);
-    EXPECT_FALSE(t.node->parent);
+    EXPECT_EQ(t.node->get_currentFrame(), 2);
+    EXPECT_FALSE(t.node->get_parent());
     EXPECT_EQ(Event::event_dispatcher()->getCount(Event::ANIMATION), 0) << "it left the tick with the tree";
 }
 
@@ -223,10 +223,10 @@ TEST_F(Playback, ATimelineJoiningDuringATickFirstMovesOnTheNext) {
     first.node->setFrameCallback(1, [lateNode] { lateNode->play(); });
     first.node->play();
     tick();
-    EXPECT_EQ(late.node->currentFrame, 0);
+    EXPECT_EQ(late.node->get_currentFrame(), 0);
     tick();
-    EXPECT_EQ(late.node->currentFrame, 1);
-    EXPECT_EQ(first.node->currentFrame, 2);
+    EXPECT_EQ(late.node->get_currentFrame(), 1);
+    EXPECT_EQ(first.node->get_currentFrame(), 2);
 }
 
 TEST_F(Playback, AFrameCallbackThatStopsEndsPlaybackOnItsFrame) {

@@ -21,7 +21,7 @@ using core::types::Ref;
 
 inline Ref<Clip> named(const std::string& n) {
     auto c = Clip::create<Clip>();
-    c->name = n;
+    c->set_name(n);
     return c;
 }
 
@@ -33,13 +33,13 @@ inline Ref<Clip> makeRoot() {
 }
 
 inline std::string nameOf(const Clip* c) {
-    return c && c->name ? *c->name : "?";
+    return c && c->get_name() ? *c->get_name() : "?";
 }
 
 // The names of the children, in order, as "a b c".
 inline std::string childNames(const Clip& c) {
     std::string s;
-    for (const auto& k : c.children) {
+    for (const auto& k : c.get_children()) {
         if (!s.empty()) s += ' ';
         s += nameOf(k.get());
     }
@@ -58,7 +58,7 @@ public:
                    Event::ADDED, Event::REMOVED, Event::ADDED_TO_ROOT, Event::REMOVED_FROM_ROOT}) {
         Clip* n = &node;
         for (const auto& t : types) {
-            node.eventDispatcher->addEventListener(
+            node.get_eventDispatcher()->addEventListener(
                 t, Listener::of(nullptr, "log:" + t, [this, n, t](Event&) {
                     lines.push_back(nameOf(n) + ":" + t);
                     if (hook) hook(*n, t);
@@ -68,7 +68,7 @@ public:
     // Every node of the subtree.
     void watchTree(Clip& node) {
         watch(node);
-        for (const auto& c : node.children) watchTree(*c);
+        for (const auto& c : node.get_children()) watchTree(*c);
     }
     std::string text() const {
         std::string s;

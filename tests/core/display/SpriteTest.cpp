@@ -30,8 +30,8 @@ TEST_F(SpriteTest, ASpriteShowsItsImagesRegionAndTakesItsSize) {
                  {99, Graphics::TYPE_NONE, 0, 0, false}};
     for (const auto& c : cases) {
         auto s = Clip::create<Sprite>(c.index);
-        ASSERT_TRUE(s->graphics) << c.index;
-        EXPECT_EQ(s->graphics->type, c.type) << c.index;
+        ASSERT_TRUE(s->get_graphics()) << c.index;
+        EXPECT_EQ(s->get_graphics()->type, c.type) << c.index;
         EXPECT_EQ(s->get_width(), c.width) << c.index;
         EXPECT_EQ(s->get_height(), c.height) << c.index;
         auto* shown = static_cast<RecordingDisplayObject*>(s->___getContainer());
@@ -53,8 +53,8 @@ TEST_F(SpriteTest, APictureItemMakesASpriteOfItsIndexAndItsParentCountsItsBox) {
     n->gotoAndStop(0);
     auto s = ref_cast<Sprite>(n->getChildByName("pic"));
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->graphics->index, 3);
-    EXPECT_EQ(s->blendMode, "add");
+    EXPECT_EQ(s->get_graphics()->index, 3);
+    EXPECT_EQ(s->get_blendMode(), "add");
     auto& r = n->get_rect();
     EXPECT_EQ(r.min_x, 0);
     EXPECT_EQ(r.max_x, 110);
@@ -70,6 +70,6 @@ TEST_F(SpriteTest, ASpriteInAHeadlessTreeKeepsItsSizeInTheModel) {
     board->gotoAndStop(0);
     auto s = board->getChildByName("bg");
     ASSERT_TRUE(s);
-    EXPECT_TRUE(s->abstractClass);
+    EXPECT_TRUE(s->get_abstractClass());
     EXPECT_EQ(s->get_width(), 640) << "the model keeps its size";
 }

@@ -147,7 +147,7 @@ TEST_F(TextFieldTest, EmptyFontAndAlignmentTakeTheDefaults) {
     EXPECT_EQ(made->get_text(), "Hi");
     EXPECT_EQ(made->get_color(), "16711680");
     EXPECT_EQ(made->get_size(), 18);
-    EXPECT_EQ(made->graphics->type, Graphics::TYPE_DYNAMIC_TEXT);
+    EXPECT_EQ(made->get_graphics()->type, Graphics::TYPE_DYNAMIC_TEXT);
     EXPECT_EQ(made->get_rect().width, 100) << "the box counts in the bounds";
     EXPECT_EQ(made->get_rect().height, 30);
     item->clip = nullptr;  // made outside a frame: the test breaks the item's link

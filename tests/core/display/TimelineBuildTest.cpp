@@ -10,14 +10,14 @@ namespace {
 
 std::string labels(const Clip& c) {
     std::string s;
-    for (const auto& f : *c.frames) s += (f->name.empty() ? "-" : f->name) + " ";
+    for (const auto& f : *c.get_frames()) s += (f->name.empty() ? "-" : f->name) + " ";
     return s;
 }
 
 class SelfNamed : public Clip {
     TOL_NODE(SelfNamed, Clip)
 protected:
-    void constructor() { name = "own"; }
+    void constructor() { set_name("own"); }
 };
 
 }  // namespace
@@ -26,11 +26,11 @@ using TimelineBuild = TimelineTest;
 
 TEST_F(TimelineBuild, OperationsGrowTheFrameListAndNeverShrinkIt) {
     auto n = Clip::create<Clip>();
-    EXPECT_FALSE(n->frames);
+    EXPECT_FALSE(n->get_frames());
     EXPECT_EQ(n->get_totalFrames(), 0);
 
     n->setFrameLabel(9, "end");
-    ASSERT_TRUE(n->frames);
+    ASSERT_TRUE(n->get_frames());
     EXPECT_EQ(n->get_totalFrames(), 10);
     EXPECT_EQ(labels(*n), "- - - - - - - - - end ");
 
@@ -42,7 +42,7 @@ TEST_F(TimelineBuild, OperationsGrowTheFrameListAndNeverShrinkIt) {
     EXPECT_EQ(n->getFrameIndex("End"), -1);
 
     // Each index has a frame object of its own.
-    EXPECT_NE((*n->frames)[0], (*n->frames)[1]);
+    EXPECT_NE((*n->get_frames())[0], (*n->get_frames())[1]);
 }
 
 TEST_F(TimelineBuild, AddInFramesCoversTheRangeOnceEvenWhenAddedTwice) {
@@ -51,14 +51,14 @@ TEST_F(TimelineBuild, AddInFramesCoversTheRangeOnceEvenWhenAddedTwice) {
     n->addInFrames(1, 3, a);
     n->addInFrames(2, 4, a);
     std::vector<size_t> counts;
-    for (const auto& f : *n->frames) counts.push_back(f->items.size());
+    for (const auto& f : *n->get_frames()) counts.push_back(f->items.size());
     EXPECT_EQ(counts, (std::vector<size_t>{0, 1, 1, 1, 1}));
 
     // A range given backwards adds nothing but still grows the list.
     auto empty = Clip::create<Clip>();
     empty->addInFrames(4, 2, item("b"));
     EXPECT_EQ(empty->get_totalFrames(), 3);
-    for (const auto& f : *empty->frames) {
+    for (const auto& f : *empty->get_frames()) {
         EXPECT_TRUE(f->items.empty());
         EXPECT_EQ(f->name, "");
         EXPECT_FALSE(f->callback);
@@ -72,8 +72,8 @@ TEST_F(TimelineBuild, FrameCallbacksAreSetPerFrameAndReplaced) {
     n->setFrameCallback(1, [&] { heard += "second "; });
     n->setFramesCallback({0, 3}, [&] { heard += "shared "; });
     EXPECT_EQ(n->get_totalFrames(), 4);
-    EXPECT_FALSE((*n->frames)[2]->callback);
-    for (int f : {1, 0, 3}) (*n->frames)[f]->callback();
+    EXPECT_FALSE((*n->get_frames())[2]->callback);
+    for (int f : {1, 0, 3}) (*n->get_frames())[f]->callback();
     EXPECT_EQ(heard, "second shared shared ");
 }
 
@@ -83,7 +83,7 @@ TEST_F(TimelineBuild, BadFrameNumbersAreIgnored) {
     n->setFrameCallback(-2, [] {});
     n->addInFrames(-3, 1, item("a"));
     EXPECT_EQ(n->get_totalFrames(), 2);
-    EXPECT_EQ((*n->frames)[0]->items.size(), 1u);
+    EXPECT_EQ((*n->get_frames())[0]->items.size(), 1u);
     auto a = item("b");
     a->addPosition(-1, at(5));
     a->addPosition(2, nullptr);
@@ -105,7 +105,7 @@ TEST_F(TimelineBuild, KeyframeSearchTakesTheNearestEarlierKeyframeDownToFrameZer
         a->updateNearestPosition(c.frame);
         ASSERT_TRUE(a->current_position) << c.frame;
         EXPECT_EQ(a->current_position->x, c.x) << c.frame;
-        EXPECT_EQ(a->clip->x, c.x) << c.frame;
+        EXPECT_EQ(a->clip->get_x(), c.x) << c.frame;
     }
     EXPECT_TRUE(a->isPosition(4));
     EXPECT_FALSE(a->isPosition(5));
@@ -119,24 +119,24 @@ TEST_F(TimelineBuild, KeyframeSearchTakesTheNearestEarlierKeyframeDownToFrameZer
     late->clip->set_x(3);
     late->updateNearestPosition(4);
     EXPECT_FALSE(late->current_position);
-    EXPECT_EQ(late->clip->x, 3);
+    EXPECT_EQ(late->clip->get_x(), 3);
 
     // The exact update applies only a keyframe stored at that frame.
     late->updatePosition(4);
-    EXPECT_EQ(late->clip->x, 3);
+    EXPECT_EQ(late->clip->get_x(), 3);
     late->updatePosition(5);
-    EXPECT_EQ(late->clip->x, 50);
+    EXPECT_EQ(late->clip->get_x(), 50);
 }
 
 TEST_F(TimelineBuild, AKeyframeSetsEveryPlacementThroughTheNodesSetters) {
     auto n = Clip::create<Clip>();
     make<Position>(1.5, -2, 400, 2, 0.5, 1.5, 7)->setParams(*n);
-    EXPECT_EQ(n->x, 1.5);
-    EXPECT_EQ(n->y, -2);
-    EXPECT_EQ(n->rotation, -320);  // folded by the setter
-    EXPECT_EQ(n->scaleX, 2);
-    EXPECT_EQ(n->scaleY, 0.5);
-    EXPECT_EQ(n->alpha, 1);  // clamped by the setter
+    EXPECT_EQ(n->get_x(), 1.5);
+    EXPECT_EQ(n->get_y(), -2);
+    EXPECT_EQ(n->get_rotation(), -320);  // folded by the setter
+    EXPECT_EQ(n->get_scaleX(), 2);
+    EXPECT_EQ(n->get_scaleY(), 0.5);
+    EXPECT_EQ(n->get_alpha(), 1);  // clamped by the setter
 }
 
 TEST_F(TimelineBuild, CreatedNodesTakeTheItemsNameOnlyWhenTheyHaveNone) {
@@ -153,9 +153,9 @@ TEST_F(TimelineBuild, CreatedNodesTakeTheItemsNameOnlyWhenTheyHaveNone) {
         Ref<Clip> node = c.item->createClip();
         ASSERT_TRUE(node);
         EXPECT_EQ(c.item->clip, node);
-        EXPECT_EQ(node->___frame_item, c.item);
+        EXPECT_EQ(node->get_frame_item(), c.item);
         EXPECT_EQ(nameOf(node.get()), c.name);
-        EXPECT_EQ(node->blendMode, "add");
+        EXPECT_EQ(node->get_blendMode(), "add");
         c.item->clip = nullptr;
     }
 }

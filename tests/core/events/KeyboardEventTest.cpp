@@ -32,7 +32,7 @@ protected:
         Stage::root->addChild(b);
         for (Clip* n : {rootNode(), panel.get(), a.get(), b.get()})
             listen(*n, {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP});
-        Stage::root->eventDispatcher->addEventListener(
+        Stage::root->get_eventDispatcher()->addEventListener(
             KeyboardEvent::KEY_DOWN, Listener::of(nullptr, "codes", [this](Event& e) {
                 auto& k = static_cast<KeyboardEvent&>(e);
                 codes = {k.keyCode, k.charCode};

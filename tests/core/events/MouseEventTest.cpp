@@ -116,7 +116,7 @@ TEST_F(MouseEventTest, EachEventGoesToTheTargetFoundForItsOwnType) {
     listen(*left, {MouseEvent::MOUSE_DOWN});
     listen(*right, {MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::MOUSE_WHELL});
     Ref<MouseEvent> wheel;
-    right->eventDispatcher->addEventListener(MouseEvent::MOUSE_WHELL,
+    right->get_eventDispatcher()->addEventListener(MouseEvent::MOUSE_WHELL,
                                              Listener::of(nullptr, "wheel", [&](Event& e) {
                                                  wheel = Ref<MouseEvent>(&static_cast<MouseEvent&>(e));
                                              }));
@@ -137,7 +137,7 @@ TEST_F(MouseEventTest, EachEventGoesToTheTargetFoundForItsOwnType) {
 TEST_F(MouseEventTest, TheRootHearsEveryPressFirst) {
     auto pad = box(100, 100, 100, 100, "pad");
     Stage::root->addChild(pad);
-    Stage::root->name = "root";
+    Stage::root->set_name("root");
     listen(*Stage::root, {MouseEvent::MOUSE_DOWN});
     listen(*pad, {MouseEvent::MOUSE_DOWN});
     input.press(150, 150);  // on the pad
@@ -220,12 +220,12 @@ TEST_F(MouseEventTest, TheHitTestTakesTheLastQualifyingNodeInPaintOrder) {
          [](Clip&, Clip& b, Clip&) { b.setMaskRect(0, 0, 200, 200); }, {"b:click"}},
         {"an emptied list still captures",
          [](Clip&, Clip& b, Clip&) {
-             b.eventDispatcher->removeEventListener(MouseEvent::CLICK,
+             b.get_eventDispatcher()->removeEventListener(MouseEvent::CLICK,
                                                     Listener::of(nullptr, "log bclick", [](Event&) {}));
          },
          {}},
         {"a cleared list no longer does",
-         [](Clip&, Clip& b, Clip&) { b.eventDispatcher->clearEvent(MouseEvent::CLICK); }, {"a:click"}},
+         [](Clip&, Clip& b, Clip&) { b.get_eventDispatcher()->clearEvent(MouseEvent::CLICK); }, {"a:click"}},
         {"the box's edge counts",
          [](Clip&, Clip& b, Clip&) { b.set_x(50 - 100); },  // b's right edge runs through the point
          {"b:click"}},
@@ -318,7 +318,7 @@ TEST_F(MouseEventTest, TouchesReachTheirTargetButChangeNeitherThePressNorTheDrag
     Stage::root->addChild(pad);
     listen(*pad, {MouseEvent::TOUCH_BEGIN, MouseEvent::TOUCH_MOVE, MouseEvent::TOUCH_END});
     std::vector<Ref<MouseEvent>> touches;
-    pad->eventDispatcher->addEventListener(MouseEvent::TOUCH_BEGIN, Listener::of(nullptr, "keep", [&](Event& e) {
+    pad->get_eventDispatcher()->addEventListener(MouseEvent::TOUCH_BEGIN, Listener::of(nullptr, "keep", [&](Event& e) {
                                                touches.emplace_back(&static_cast<MouseEvent&>(e));
                                            }));
 
@@ -371,7 +371,7 @@ TEST_F(MouseEventTest, HoverSendsOutsBeforeOversOncePerFrame) {
     panel->addChild(a);
     panel->addChild(b);
     Stage::root->addChild(panel);
-    Stage::root->name = "root";
+    Stage::root->set_name("root");
     for (Clip* n : {panel.get(), a.get(), b.get(), rootNode()})
         listen(*n, {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT});
 

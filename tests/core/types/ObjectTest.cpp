@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -15,7 +17,7 @@ using core::types::Value;
 namespace {
 std::string keysOf(const Object& o) {
     std::string s;
-    for (const Value& k : o.keys) s += k.toText() + ";";
+    for (const Value& k : o.keys()) s += k.toText() + ";";
     return s;
 }
 }  // namespace
@@ -58,8 +60,8 @@ TEST(Object, EditsKeepInsertionOrder) {
         Object o{"x", 1, "y", 2, "w", 3};
         c.edit(o);
         EXPECT_EQ(o.toString(), c.text) << c.what;
-        EXPECT_EQ(o.keys.size(), o.items.size()) << c.what;
-        EXPECT_EQ(o.length(), o.keys.size()) << c.what;
+        EXPECT_EQ(o.keys().size(), o.items().size()) << c.what;
+        EXPECT_EQ(o.length(), o.keys().size()) << c.what;
     }
 }
 
@@ -120,4 +122,58 @@ TEST(Object, SharedThroughHandles) {
     v.asObject()->set("k", 2);
     EXPECT_EQ(a->get("k"), Value(2));
     EXPECT_EQ(Value(make<Object>()).toText(), "");
+}
+
+// The index of a large map answers exactly as the linear search from the
+// first entry does, for keys whose loose equality is not transitive ("1",
+// "1.0" and 1), negative zero, NaN, Booleans, null and handles, under random
+// sets, removals, swaps, sorts and clears.
+TEST(Object, IndexAgreesWithTheLinearSearch) {
+    Ref<Array> h1 = make<Array>(), h2 = make<Array>();
+    const std::vector<Value> pool = {
+        "1", "1.0", "01", 1, 1.0000001, 0, -0.0, "0", "-0", "", " ", true, false, "true", Value(),
+        std::nan(""), "NaN", "a", "b", "key", "Key", 2, "2", "0x10", 16, "1e1", 10, Value(h1), Value(h2),
+    };
+    auto linear = [](const Object& o, const Value& k) {
+        for (size_t i = 0; i < o.length(); ++i)
+            if (Value::looseEquals(o.keys()[i], k)) return static_cast<int>(i);
+        return -1;
+    };
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    int failures = 0;
+    for (int round = 0; round < 300; ++round) {
+        Object o;
+        // Fillers make the map large enough to be indexed.
+        for (int i = 0, n = int(next(40)); i < n; ++i) o.set("filler" + std::to_string(next(30)), i);
+        for (int step = 0; step < 200; ++step) {
+            const Value& k = pool[next(uint32_t(pool.size()))];
+            switch (next(10)) {
+                case 0: o.remove(k); break;
+                case 1: o.swap(next(uint32_t(o.length() + 1)), next(uint32_t(o.length() + 1))); break;
+                case 2: if (next(10) == 0) o.sortKeys(next(2) == 1); break;
+                case 3: if (next(50) == 0) o.clear(); break;
+                default: o.set(k, step); break;
+            }
+            for (const Value& q : pool)
+                if (o.indexOfKey(q) != linear(o, q)) ++failures;
+            ASSERT_EQ(o.keys().size(), o.items().size());
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// Filling a map of 100,000 distinct keys finishes (it is linear: the timing
+// is in the record benchmark) and keeps every key once, in insertion order.
+TEST(Object, HundredThousandKeys) {
+    Object o;
+    for (int i = 0; i < 100000; ++i) o.set("k" + std::to_string(i), i);
+    for (int i = 0; i < 100000; i += 997) o.set("k" + std::to_string(i), -i);
+    ASSERT_EQ(o.length(), 100000u);
+    EXPECT_EQ(o.keys()[99999], Value("k99999"));
+    EXPECT_EQ(o.get("k997"), Value(-997));
+    EXPECT_EQ(o.indexOfKey("k50000"), 50000);
 }

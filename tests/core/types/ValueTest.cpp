@@ -2,15 +2,21 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "core/types/Array.h"
 #include "core/types/Function.h"
 #include "core/types/Object.h"
+#include "core/types/Point.h"
+#include "core/types/Rectangle.h"
 #include "core/types/Value.h"
 
 using core::types::Array;
 using core::types::Function;
+using core::types::make;
 using core::types::Object;
+using core::types::Point;
+using core::types::Rectangle;
 using core::types::Ref;
 using core::types::Value;
 
@@ -56,6 +62,18 @@ TEST(Value, LooseEquality) {
     }
 }
 
+// An object that gives no text form of its own.
+struct Opaque : core::types::RefCounted {};
+
+// A raw pointer makes no value (it would become a Boolean); handles and
+// texts do.
+static_assert(!std::is_constructible_v<Value, Object*>);
+static_assert(!std::is_constructible_v<Value, const Point*>);
+static_assert(!std::is_constructible_v<Value, int*>);
+static_assert(std::is_constructible_v<Value, char*>);
+static_assert(std::is_constructible_v<Value, const char*>);
+static_assert(std::is_constructible_v<Value, Ref<Point>>);
+
 TEST(Value, Conversions) {
     Ref<Function> f =
         Function::of([](const std::vector<Value>& a) { return Value(static_cast<int>(a.size())); });
@@ -76,6 +94,10 @@ TEST(Value, Conversions) {
         {"abc", "abc", std::nan(""), true},
         {Array::of({1, Value(), "x"}), "1,,x", std::nan(""), true},
         {f, "function Function() {}", std::nan(""), true},
+        // Any other object: its own text form, else "[object]".
+        {make<Point>(1.5, -2), "{ x= 1.5, y= -2 }", std::nan(""), true},
+        {make<Rectangle>(1, 2, 3, 4), "{ x= 1, y= 2, w= 3, h= 4 }", std::nan(""), true},
+        {make<Opaque>(), "[object]", std::nan(""), true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.v.toText(), c.text);

@@ -40,7 +40,7 @@ TEST(ClipUtils, ProgressStopsTheTimelineAtTheRoundedFrame) {
         auto clip = Clip::create<Frames>();
         clip->total = c.frames;
         ClipUtils::progress(*clip, c.value);
-        EXPECT_EQ(clip->currentFrame, c.frame) << c.frames << " frames, " << c.value;
+        EXPECT_EQ(clip->get_currentFrame(), c.frame) << c.frames << " frames, " << c.value;
         EXPECT_EQ(clip->stops, 1) << "through gotoAndStop";
     }
 }

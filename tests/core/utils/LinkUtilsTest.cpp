@@ -45,7 +45,7 @@ TEST_F(LinkUtilsTest, OpensOnlyHttpAndHttpsAddresses) {
 }
 
 TEST_F(LinkUtilsTest, HandsTheAddressOverWhole) {
-    const std::string address = "https://example.com/a b;$(touch x)&c='d'|e`f`";
+    const std::string address = "https://example.com/a%20b;$(touch${IFS}x)&c='d'|e`f`\"g\"";
     EXPECT_TRUE(LinkUtils::open(address));
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], address);

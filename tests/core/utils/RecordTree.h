@@ -22,11 +22,11 @@ inline ::testing::AssertionResult SameTree(const core::types::Value& a,
             return ::testing::AssertionFailure()
                    << at << ": " << oa->length() << " entries against " << ob->length();
         for (size_t i = 0; i < oa->length(); ++i) {
-            if (!(oa->keys[i] == ob->keys[i]))
-                return ::testing::AssertionFailure() << at << ": key \"" << oa->keys[i].toText()
-                                                     << "\" against \"" << ob->keys[i].toText()
+            if (!(oa->keys()[i] == ob->keys()[i]))
+                return ::testing::AssertionFailure() << at << ": key \"" << oa->keys()[i].toText()
+                                                     << "\" against \"" << ob->keys()[i].toText()
                                                      << "\"";
-            auto r = SameTree(oa->items[i], ob->items[i], at + "." + oa->keys[i].toText());
+            auto r = SameTree(oa->items()[i], ob->items()[i], at + "." + oa->keys()[i].toText());
             if (!r) return r;
         }
         return ::testing::AssertionSuccess();

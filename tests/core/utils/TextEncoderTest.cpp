@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "core/utils/TraceCapture.h"
 
 namespace {
 
@@ -69,11 +73,15 @@ TEST(TextEncoder, DecodesListsThatNoTextPacksToAsTheEmptyTextAndConsumesThem) {
         {0, 70000, 0},         // code above 16 bits
         {97, 98, 2},           // first index outside the starting dictionary
         {97, 98, 0, -1},       // negative index
+        {97, 98, 0, 9},        // index past the dictionary (it gave "aaa")
+        {97, 98, 0, 1, 5},     // index past the dictionary, later
     };
     for (const auto& b : bad) {
+        testing_support::TraceCapture trace;
         const Ref<Array> list = listOf(b);
         EXPECT_EQ(TextEncoder::decode(list), "");
         EXPECT_EQ(list->length(), 0u);
+        EXPECT_EQ(trace.count("TextEncoder.decode"), 1u);
     }
     auto mixed = make<Array>();
     mixed->push(97);
@@ -81,6 +89,32 @@ TEST(TextEncoder, DecodesListsThatNoTextPacksToAsTheEmptyTextAndConsumesThem) {
     mixed->push(0);
     EXPECT_EQ(TextEncoder::decode(mixed), "");
     EXPECT_EQ(TextEncoder::decode(nullptr), "");
+}
+
+// Each index may name the entry being built, one longer than the last: a
+// list of 10,003 numbers stood for 50 MB of text. Past the stated limit the
+// text is refused; a text at the limit still packs and unpacks.
+TEST(TextEncoder, DecodedTextsStopAtTheLimit) {
+    std::vector<int> growing = {97, 98, 0};
+    for (int k = 2; k < 10002; ++k) growing.push_back(k);
+    ASSERT_EQ(growing.size(), 10003u);
+    {
+        testing_support::TraceCapture trace;
+        EXPECT_EQ(TextEncoder::decode(listOf(growing)), "");
+        EXPECT_EQ(trace.count("would pass"), 1u);
+    }
+    // The largest text decoded: letters from a small alphabet in a fixed
+    // pseudo-random order, MAX_TEXT_UNITS of them, then one more.
+    std::string text;
+    uint32_t seed = 7;
+    while (text.size() < TextEncoder::MAX_TEXT_UNITS) {
+        seed = seed * 1103515245u + 12345u;
+        text += static_cast<char>('a' + (seed >> 16) % 12);
+    }
+    EXPECT_EQ(TextEncoder::decode(TextEncoder::encode(text)), text);
+    testing_support::TraceCapture trace;
+    EXPECT_EQ(TextEncoder::decode(TextEncoder::encode(text + "z")), "");
+    EXPECT_EQ(trace.count("would pass"), 1u);
 }
 
 TEST(TextEncoder, ConvertsBetweenTextsAndSixteenBitCodes) {

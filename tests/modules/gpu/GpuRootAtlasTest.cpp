@@ -91,18 +91,26 @@ TEST_F(GpuRootAtlasTest, AnImageReturningAfterItsAtlasWasReleasedDrawsFromANewAt
     EXPECT_TRUE(support::near(shot.at(70, 55), 0xFFFFFFFFu, 0));
 }
 
+// Every atlas made again is announced once more, so the image store frees
+// the copy it made for it; an atlas released before the reset is not.
 TEST_F(GpuRootAtlasTest, ADeviceResetMakesTheAtlasesAgainFromTheImageStore) {
-    load(Array::of({3}));
+    load(Array::of({3, 4, 7}));
     auto image = root->createImage(1, 3, nullptr, 20, 0, 16, 16);
     image->setX(10);
     image->setY(10);
     stageSprite()->addChild(image);
+    load(Array::of({3, 4}));  // 7 was never shown: it stays
+    root->textures_atlas[4]->dispose();
+    root->textures_atlas[4] = nullptr;
     fetched.clear();
+    announced.clear();
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&reset);
     const support::Shot shot = window.shoot();
-    EXPECT_EQ(fetched, std::vector<int>{3});
+    std::sort(fetched.begin(), fetched.end());
+    EXPECT_EQ(fetched, (std::vector<int>{3, 7}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"3", "7"}));
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(image->drawable());
     EXPECT_TRUE(support::near(shot.at(15, 15), 0xFF7F7FFFu));  // half blue over white

@@ -114,6 +114,18 @@ TEST_F(GpuRootLoadTest, SecondsSpaceTheStepsInWholeDisplayFrames) {
     EXPECT_EQ(progress, (std::vector<std::string>{"1/2", "2/2"}));
 }
 
+// A layer torn down mid-load runs no more steps and lets its functions go.
+TEST_F(GpuRootLoadTest, RemoveEndsARunningLoad) {
+    load({4, 6, 7});
+    window.frames(1);
+    ASSERT_EQ(progress.size(), 1u);
+    root->remove();
+    EXPECT_FALSE(root->on_load_progress);
+    EXPECT_FALSE(root->on_get_bitmap_data);
+    window.frames(3);
+    EXPECT_EQ(progress.size(), 1u);
+}
+
 TEST_F(GpuRootLoadTest, AnEmptyLoadReportsCompletionAtOnce) {
     load({}, 1);
     EXPECT_EQ(progress, (std::vector<std::string>{"0/0"}));

@@ -3,7 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "config/BaseRoot.h"
+#include "core/display/IDisplayBackend.h"
+#include "core/display/TextField.h"
 #include "core/Boot.h"
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
@@ -12,11 +17,43 @@
 #include "platform/headless/HeadlessModuleLoader.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/ManualClock.h"
+#include "platform/sdl/CairoDisplayList.h"
+#include "platform/sdl/SdlBitmapDecoder.h"
+#include "support/SceneKit.h"
+#include "support/ShotCompare.h"
 
 namespace test_gpu {
 namespace {
 
-using GpuRootStartTest = GpuRootFixture;
+class GpuRootStartTest : public GpuRootFixture {
+protected:
+    // The engine's start-up over this GPU root, as the program runs it,
+    // with its traces kept; its load completes at the first frame.
+    void startProgram() {
+        loader.provide(bytes, [this] { return Ref<core::types::Object>(root); });
+        clock_scope.emplace(&clock);
+        loader_scope.emplace(&loader);
+        core::utils::Trace::sink() = [this](const std::string& line) { traces.push_back(line); };
+        core::Stage::___reset();
+        core::Stage::usingGpu = true;
+        core::Stage::___gpu_module_bytes = bytes;
+        core::Boot::run([] { core::Stage::start(); });
+        window.frames(1);
+    }
+    void endProgram() {
+        core::Stage::___reset();
+        core::utils::Trace::sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+        loader_scope.reset();
+        clock_scope.reset();
+    }
+
+    platform::headless::ManualClock clock;
+    platform::headless::HeadlessModuleLoader loader;
+    const unsigned char bytes[4] = {0x7f, 'E', 'L', 'F'};
+    std::optional<platform::Clock::Scope> clock_scope;
+    std::optional<platform::ModuleLoader::Scope> loader_scope;
+    std::vector<std::string> traces;
+};
 
 TEST_F(GpuRootStartTest, StartsOnTheWindowsOpenGlRendererAndMakesItsRoot) {
     const int before = window.stage().listenerCount();
@@ -113,21 +150,10 @@ TEST_F(NoSurfaceTest, AStageWithoutAWindowIsNoGpuSurface) {
 }
 
 // The engine's start-up over this GPU layer: a failure after start is
-// traced, tears the layer down and runs start-up no second time.
+// traced, tears the layer down and runs start-up no second time; the
+// program goes on on the native display list.
 TEST_F(GpuRootStartTest, AnErrorAfterStartIsTracedAndStartUpRunsOnce) {
-    platform::headless::ManualClock clock;
-    platform::headless::HeadlessModuleLoader loader;
-    const unsigned char bytes[4] = {0x7f, 'E', 'L', 'F'};
-    loader.provide(bytes, [this] { return Ref<core::types::Object>(root); });
-    platform::Clock::Scope clock_scope(&clock);
-    platform::ModuleLoader::Scope loader_scope(&loader);
-    std::vector<std::string> traces;
-    core::utils::Trace::sink() = [&](const std::string& line) { traces.push_back(line); };
-    core::Stage::___reset();
-    core::Stage::usingGpu = true;
-    core::Stage::___gpu_module_bytes = bytes;
-    core::Boot::run([] { core::Stage::start(); });
-    window.frames(1);  // the load completes on the main loop
+    startProgram();
     ASSERT_TRUE(core::Stage::root);
     EXPECT_EQ(starts, 0);  // the program's callbacks replaced the test's
     EXPECT_TRUE(core::Stage::usingGpu);
@@ -138,15 +164,74 @@ TEST_F(GpuRootStartTest, AnErrorAfterStartIsTracedAndStartUpRunsOnce) {
     root->_gpu->onError("the device went away");
     EXPECT_EQ(core::Stage::root.get(), first.get());
     EXPECT_EQ(window.stage().listenerCount(), listeners - 2);  // the layer's own two
-    EXPECT_TRUE(core::Stage::usingGpu);
+    EXPECT_FALSE(core::Stage::usingGpu);
     EXPECT_FALSE(root->_gpu);
     bool ignored = false;
     for (const auto& t : traces) ignored = ignored || t.find("after start") != std::string::npos;
     EXPECT_TRUE(ignored);
     window.frames(2);  // the program goes on without a GPU layer
+    endProgram();
+}
 
-    core::Stage::___reset();
-    core::utils::Trace::sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+// A failure after start hands the whole tree to the native display list:
+// its next frames show what the GPU layer drew, and changes go on showing.
+TEST_F(GpuRootStartTest, AFailureAfterStartShowsTheSamePictureOnTheNativeDisplayList) {
+    platform::sdl::SdlBitmapDecoder decoder;
+    // The desktop program's native display list, drawn before the GPU layer
+    // takes the window.
+    platform::sdl::CairoDisplayList display(window.stage().renderer());
+    display.setBackdrop(window.stage().backdrop());
+    window.stage().setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
+    platform::DisplayList::Scope display_scope(&display);
+    platform::BitmapDecoder::Scope decoder_scope(&decoder);
+    startProgram();
+    ASSERT_TRUE(core::Stage::root);
+    ASSERT_TRUE(core::Stage::usingGpu);
+    // The root's empty frame: the scene alone is shown, and the intro (whose
+    // preload the failure ends) changes nothing on the way.
+    core::Stage::root->gotoAndStop(0);
+
+    // Pictures of the program's atlases in design units, a group under
+    // alpha with a turned child, a mask and a text.
+    using core::display::Clip;
+    Ref<Clip> scene = Clip::create<Clip>();
+    core::Stage::root->addChild(scene);
+    support::SceneKit k{scene};
+    for (int n = 0; n < 6; ++n) {
+        auto s = k.sprite(scene, n * 7, 40 + 100 * (n % 3), 80 + 300 * (n / 3));
+        s->set_scaleX(2.5);
+        s->set_scaleY(1.5);
+    }
+    auto faded = k.group(scene, 100, 700);
+    faded->set_alpha(0.5);
+    k.sprite(faded, 3, 0, 0)->set_scaleX(4);
+    k.sprite(faded, 5, 60, 40)->set_rotation(30);
+    faded->setMaskRect(0, 0, 400, 150);
+    k.add(scene,
+          Clip::create<core::display::TextField>(400, 80, "Score 1234", 60, "16711680", "left", "HelveticaNeue",
+                                                 false, false, 0),
+          60, 950);
+    const support::Shot onGpu = window.shootAs("fallback_gpu");
+
+    root->_gpu->onError("the device went away");
+    EXPECT_FALSE(core::Stage::usingGpu);
+    EXPECT_FALSE(root->_gpu);
+    EXPECT_TRUE(core::display::IDisplayBackend::current());
+    const support::Shot onNative = window.shootAs("fallback_native");
+    const support::Difference d = support::compare(onGpu, onNative);
+    std::printf("[ figures  ] fall-back: %d edge, %d interior pixels differ\n", d.edge, d.interior);
+    EXPECT_EQ(d.interior, 0);
+    EXPECT_LT(d.edge, 400);
+    const auto plain = std::count(onNative.pixels.begin(), onNative.pixels.end(), onNative.at(0, 0));
+    EXPECT_LT(plain, long(onNative.pixels.size()) * 9 / 10) << "the native frame shows the scene";
+    // The tree goes on showing its changes there, a node made later too.
+    scene->set_visible(false);
+    k.sprite(core::Stage::root, 0, 0, 0)->set_scaleX(1);
+    const support::Shot later = window.shootAs("fallback_later");
+    EXPECT_GT(support::compare(onNative, later).interior, 100);
+
+    endProgram();
+    window.stage().setDrawHook(nullptr);
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ protected:
 }  // namespace
 
 // Atlas regions drawn without copying: opaque, half-transparent, and under
-// a half-transparent container, whose overlapping children blend as one
-// layer (the lower one does not show through the upper one).
+// a half-transparent container, whose alpha reaches each child: the lower
+// of two overlapping children shows through the upper one.
 TEST_F(RenderTest, AtlasRegionsAndAlpha) {
     sprite(root, RED, 10, 10);
     sprite(root, BLUE, 40, 10);
@@ -119,7 +119,7 @@ TEST_F(RenderTest, AtlasRegionsAndAlpha) {
         {45, 15, 0xFF7F7FFFu, 3},
         {75, 15, 0xFFFF7F7Fu, 3},
         {102, 15, 0xFFFF7F7Fu, 3},  // red alone
-        {112, 15, 0xFF7FFF7Fu, 3},  // green over red, one layer
+        {112, 15, 0xFF7FBF3Fu, 3},  // half green over half red
         {122, 15, 0xFF7FFF7Fu, 3},
     });
 }
@@ -186,8 +186,8 @@ TEST_F(RenderTest, MaskClips) {
     EXPECT_TRUE(near(at(160, 50), 0xFF0000FFu, 0));
 }
 
-// "add" adds the colours; on a container it adds the container's picture;
-// modes cairo lacks draw as "normal".
+// "add" adds the colours; on a container it adds each child's; modes that
+// neither back end draws as such draw as "normal".
 TEST_F(RenderTest, AddBlending) {
     solid(root, 100, 40, 0xFF008000u, 0, 0);
     auto added = solid(root, 20, 20, 0xFF800000u, 10, 10);
@@ -206,9 +206,37 @@ TEST_F(RenderTest, AddBlending) {
     expectPixels({
         {15, 15, 0xFF808000u, 1},
         {45, 15, 0xFF008080u, 1},
-        {55, 15, 0xFF408000u, 1},  // upper child covers the lower inside the group
+        {55, 15, 0xFF408080u, 1},  // both children added where they overlap
         {65, 15, 0xFF408000u, 1},
         {85, 15, 0xFF0000FFu, 0},
+    });
+}
+
+// "erase" lets the background show through as far as the picture is
+// opaque, on a picture or on a container (each child on its own).
+TEST_F(RenderTest, EraseShowsTheBackground) {
+    solid(root, 100, 40, 0xFF008000u, 0, 0);
+    solid(root, 10, 10, 0xFF000000u, 10, 10)->setBlendMode("erase");
+    solid(root, 10, 10, 0x80000000u, 30, 10)->setBlendMode("erase");
+    auto group = list.createContainer();
+    group->setBlendMode("erase");
+    group->setAlpha(0.5);
+    group->setX(50);
+    group->setY(10);
+    root->addChild(group);
+    solid(group, 10, 10, 0xFF000000u, 0, 0);
+    solid(group, 10, 10, 0xFF000000u, 5, 0);
+    // Drawn over an erased part: as over anything else.
+    solid(root, 4, 4, 0xFFFF0000u, 12, 12);
+    shot();
+
+    expectPixels({
+        {11, 11, 0xFFFFFFFFu, 0},
+        {15, 15, 0xFFFF0000u, 0},
+        {35, 15, 0xFF80C080u, 2},
+        {52, 15, 0xFF80C080u, 2},  // half erased
+        {57, 15, 0xFFC0E0C0u, 2},  // half erased twice
+        {5, 5, 0xFF008000u, 0},
     });
 }
 

@@ -48,10 +48,21 @@ public:
 TEST(DesktopLinkOpener, PassesTheAddressAsOneArgumentWithoutAShell) {
     OpenerScript s;
     platform::sdl::DesktopLinkOpener opener(s.script.string());
-    const std::string address = "https://example.com/a b;touch \"" + (s.dir / "pwned").string() + "\"&x=$(id)`id`";
+    const std::string address = "https://example.com/a;touch${IFS}\"" + (s.dir / "pwned").string() + "\"&x=$(id)`id`";
     ASSERT_TRUE(opener.openLink(address));
     EXPECT_EQ(s.waitForOutput(), "1\n" + address + "\n");
     EXPECT_FALSE(fs::exists(s.dir / "pwned"));
+}
+
+// An address the program's check refuses never reaches the opener program.
+TEST(DesktopLinkOpener, RefusedAddressesStartNothing) {
+    OpenerScript s;
+    platform::sdl::DesktopLinkOpener opener(s.script.string());
+    for (const char* address : {"file:///etc/passwd", "--help", "https://example.com/a b",
+                                "https://example.com/\xe2\x80\xae"})
+        EXPECT_FALSE(opener.openLink(address)) << address;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(s.out));
 }
 
 TEST(DesktopLinkOpener, MissingProgramFails) {

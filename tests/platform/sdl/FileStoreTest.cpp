@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,37 +17,17 @@
 #include <string>
 #include <thread>
 
+#include "core/utils/DataUtils.h"
 #include "core/utils/TraceCapture.h"
+#include "support/EnvOverride.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::sdl::FileStore;
+using support::EnvOverride;
 using testing_support::TraceCapture;
-
-// Sets an environment variable (or unsets it, for nothing) for the life of
-// the object.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* v = std::getenv(name)) saved_ = v;
-        apply(value);
-    }
-    ~EnvOverride() { apply(saved_); }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    void apply(const std::optional<std::string>& v) {
-        if (v) {
-            ::setenv(name_, v->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -61,22 +42,16 @@ void spit(const fs::path& p, const std::string& bytes) {
 class FileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "tol_store_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
+        ASSERT_FALSE(root_.empty());
         xdg_.emplace("XDG_DATA_HOME", (root_ / "data").string());
     }
-    void TearDown() override {
-        xdg_.reset();
-        std::error_code ec;
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { xdg_.reset(); }
 
     fs::path folder() const { return root_ / "data" / "tol_vane"; }
     fs::path file(const std::string& name) const { return folder() / name; }
 
-    fs::path root_;
+    support::TempDir dir_{"tol_store_test"};
+    const fs::path root_ = dir_.path();
     std::optional<EnvOverride> xdg_;
     FileStore store_;
 };
@@ -119,6 +94,14 @@ TEST_F(FileStoreTest, ADamagedFileReadsAsTheLastGoodCopy) {
         {"longer than it says", [](const fs::path& p) { spit(p, slurp(p) + "x"); }, true},
         {"plain text", [](const fs::path& p) { spit(p, "{\"v\":\"6\"}"); }, true},
         {"a folder", [](const fs::path& p) { fs::remove(p), fs::create_directory(p); }, true},
+        // A whole, well-formed file past the size limit is not read.
+        {"50 MB",
+         [](const fs::path& p) { spit(p, FileStore::pack(std::string(50u << 20, 'x'))); }, true},
+        {"one byte past the limit",
+         [](const fs::path& p) {
+             spit(p, FileStore::pack(std::string(FileStore::MAX_FILE_BYTES - 27, 'x')));
+         },
+         true},
         {"missing (cut off between the two renames)", [](const fs::path& p) { fs::remove(p); },
          false},
     };
@@ -130,7 +113,77 @@ TEST_F(FileStoreTest, ADamagedFileReadsAsTheLastGoodCopy) {
         TraceCapture trace;
         EXPECT_EQ(store_.read("tol_vane", "save"), "old text") << c.name;
         EXPECT_EQ(trace.count("damaged"), c.traced ? 1u : 0u) << c.name;
+        // The trace names the record, not the folder under the home.
+        EXPECT_EQ(trace.count("tol_vane/save is damaged"), c.traced ? 1u : 0u) << c.name;
+        EXPECT_EQ(trace.count(root_.string()), 0u) << c.name;
     }
+}
+
+// The largest file that is read still reads.
+TEST_F(FileStoreTest, AFileAtTheSizeLimitReads) {
+    // 28 bytes of header: the magic, seven digits, a blank, the checksum, a line break.
+    const std::string text(FileStore::MAX_FILE_BYTES - 28, 'y');
+    ASSERT_EQ(FileStore::pack(text).size(), FileStore::MAX_FILE_BYTES);
+    ASSERT_TRUE(store_.write("tol_vane", "save", text));
+    EXPECT_EQ(store_.read("tol_vane", "save"), text);
+}
+
+// The header is read in the one form the writer writes; near forms are
+// damage, even with the right length and checksum.
+TEST_F(FileStoreTest, OnlyTheWritersHeaderIsAccepted) {
+    const std::string body = "{\"v\":\"6\"}";
+    const std::string good = FileStore::pack(body);
+    ASSERT_EQ(FileStore::unpack(good), body);
+    const std::string crc = good.substr(good.find(' ', 11) + 1, 8);
+    const std::string len = std::to_string(body.size());
+    auto upper = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::string head;
+    } cases[] = {
+        {"leading zero", "tolstore 1 0" + len + " " + crc + "\n"},
+        {"plus sign", "tolstore 1 +" + len + " " + crc + "\n"},
+        {"blank before the length", "tolstore 1  " + len + " " + crc + "\n"},
+        {"two blanks", "tolstore 1 " + len + "  " + crc + "\n"},
+        {"short checksum", "tolstore 1 " + len + " " + crc.substr(1) + "\n"},
+        {"upper-case checksum", "tolstore 1 " + len + " " + upper(crc) + "\n"},
+        {"a byte before the line break", "tolstore 1 " + len + " " + crc + " \n"},
+        {"carriage return", "tolstore 1 " + len + " " + crc + "\r\n"},
+        {"other version", "tolstore 2 " + len + " " + crc + "\n"},
+        {"no checksum", "tolstore 1 " + len + "\n"},
+        {"huge length", "tolstore 1 99999999999999999999999 " + crc + "\n"},
+    };
+    for (const auto& c : cases) {
+        if (upper(crc) == crc && std::string(c.what) == "upper-case checksum") continue;
+        EXPECT_EQ(FileStore::unpack(c.head + body), std::nullopt) << c.what;
+    }
+}
+
+// A load that asks whether a record is there and then reads it reads a
+// damaged file once and traces it once.
+TEST_F(FileStoreTest, ALoadReadsADamagedFileOnce) {
+    auto* previous = platform::Store::install(&store_);
+    ASSERT_TRUE(store_.write("tol_vane", "save", "old text"));
+    ASSERT_TRUE(store_.write("tol_vane", "save", "new text"));
+    spit(file("save"), FileStore::pack(std::string(50u << 20, 'x')));
+    {
+        TraceCapture trace;
+        ASSERT_TRUE(core::utils::DataUtils::is("save"));
+        EXPECT_EQ(core::utils::DataUtils::get("save"), "old text");
+        EXPECT_EQ(trace.lines.size(), 1u);
+    }
+    {
+        // Without a good copy the caller gets its defaults, again with one trace.
+        spit(file("save.bak"), "garbage");
+        TraceCapture trace;
+        EXPECT_FALSE(core::utils::DataUtils::is("save"));
+        EXPECT_EQ(core::utils::DataUtils::get("save", "defaults"), "defaults");
+        EXPECT_EQ(trace.lines.size(), 1u);
+    }
+    platform::Store::install(previous);
 }
 
 TEST_F(FileStoreTest, ADamagedFileNeverBecomesTheCopy) {

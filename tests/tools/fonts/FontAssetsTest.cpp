@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(Fonts, EveryFaceOpensFromMemoryAsWhatItClaims) {
-    ASSERT_EQ(FontAssets::all().size(), 4u);
+    ASSERT_EQ(FontAssets::all().size(), 2u);
     for (const FontAsset& f : FontAssets::all()) {
         TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(f.data, int(f.size)), 1, 20);
         ASSERT_NE(font, nullptr) << f.family << ": " << TTF_GetError();
@@ -41,20 +41,21 @@ TEST_F(Fonts, EveryFaceOpensFromMemoryAsWhatItClaims) {
 TEST(FontAssetsFamilies, TextFamiliesMapToEmbeddedFaces) {
     struct Case {
         const char* asked;
-        bool bold;
         std::string_view family;
     } cases[] = {
-        {"HelveticaNeue", false, FontAssets::SANS},   {"HelveticaNeue", true, FontAssets::SANS},
-        {"Arial", false, FontAssets::SANS},           {"", false, FontAssets::SANS},
-        {"Times New Roman", false, FontAssets::SERIF}, {"Times New Roman", true, FontAssets::SERIF},
-        {"Liberation Serif", false, FontAssets::SERIF}, {"Comic Sans", false, FontAssets::SANS},
-        {"times new roman", false, FontAssets::SANS},
+        {"HelveticaNeue", FontAssets::SANS},   {"Arial", FontAssets::SANS},
+        {"", FontAssets::SANS},                {"Times New Roman", FontAssets::SERIF},
+        {"Liberation Serif", FontAssets::SERIF}, {"Comic Sans", FontAssets::SANS},
+        {"times new roman", FontAssets::SANS},
     };
     for (const Case& c : cases) {
-        const FontAsset& f = FontAssets::forFamily(c.asked, c.bold);
+        const FontAsset& f = FontAssets::forFamily(c.asked);
         EXPECT_EQ(f.family, c.family) << c.asked;
-        EXPECT_EQ(f.bold, c.bold) << c.asked;
+        EXPECT_FALSE(f.bold) << c.asked;
     }
+    // Only regular faces: no text is bold.
+    EXPECT_FALSE(FontAssets::find(FontAssets::SANS, true));
+    EXPECT_FALSE(FontAssets::find(FontAssets::SERIF, true));
 }
 
 }  // namespace

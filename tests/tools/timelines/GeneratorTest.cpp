@@ -121,7 +121,7 @@ TEST_F(Generator, WritesTheBuildersOfTheProgramSources) {
         EXPECT_TRUE(fs::exists(dir_.path() / f)) << f;
     std::ifstream in(dir_.path() / "src/Structure.cpp");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("void Structure::S_Model(Clip* node) {\n    if (node->frames) return;\n"
+    EXPECT_NE(text.find("void Structure::S_Model(Clip* node) {\n    if (node->get_frames()) return;\n"
                         "    node->setFrameLabel(1, \"first\");"),
               std::string::npos);
     EXPECT_NE(text.find("item = make<FrameItemSprite>(\"bg\", \"normal\", 64);\n"

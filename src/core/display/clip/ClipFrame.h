@@ -5,20 +5,22 @@
 //
 //   1. every child that is not the live node of one of the frame's items is
 //      removed, children that other code added included;
-//   2. each item without a node gets one, unless the frame shown before
-//      held the item too (then other code removed its node, and the item
-//      stays without one until a frame without it has been shown); every
-//      item takes its keyframe at the frame or the nearest before it;
+//   2. each item without a node gets one, unless other code removed the
+//      item's node while a frame holding the item was shown (the item is
+//      held back until a frame without it has been begun); every item
+//      takes its keyframe at the frame or the nearest before it;
 //   3. the items' nodes are added (new ones are positioned before they are
 //      attached), and the children are ordered by the items' depths, lowest
 //      first;
 //   4. the callback runs last.
 //
 // Frame applications re-enter one another (removal and attach handlers may
-// show frames of any node): each application keeps its own lists, so
-// every child it collected is removed. A child that a handler adds to the
-// node while the frame is applied stays a child, after the frame's own
-// items.
+// show frames of any node). A handler that shows a frame of the same node
+// while one is applied (a removal handler calling gotoAndStop) begins an
+// application of its own, and the running one stops at once: the node
+// ends with exactly the items of the frame shown last, and only that
+// frame's callback runs. Showing the frame being applied does nothing. A child that a handler adds to the node while the
+// frame is applied stays a child, after the frame's own items.
 //
 // The callback is a plain function; one that captures its own node must do
 // so by raw pointer (`[this] { remove(); }`): the frame is the node's, so a
@@ -49,12 +51,11 @@ public:
     bool holds(const clip_frame::FrameItemClip* item) const;
 
     // Shows this frame on the node, at the node's `currentFrame` (see the
-    // top of this file). Once the children are in place, before the
-    // callback, the node counts as showing this frame (`___prev_frame`): a
-    // callback that shows the same frame again does nothing, and one that
-    // jumps elsewhere leaves that other frame recorded. When a handler
-    // showed another frame of the node during the application, that frame
-    // stays recorded.
+    // top of this file). From the start of the application the node counts
+    // as showing this frame (`___prev_frame`): a handler or callback that
+    // shows the same frame again does nothing, and one that jumps elsewhere
+    // leaves that other frame shown and recorded, this application
+    // stopping at once.
     void apply(Clip& node);
 
     // The label; "" for none.

@@ -75,7 +75,7 @@ void Button::addToRoot(Event& e) {
     addEvent(this, MouseEvent::MOUSE_OVER);
     addEvent(this, MouseEvent::CLICK);
     addEvent(this, MouseEvent::MOUSE_DOWN);
-    addEvent(root, MouseEvent::MOUSE_UP);
+    addEvent(get_root(), MouseEvent::MOUSE_UP);
     joinGroup();
 }
 

@@ -54,7 +54,7 @@ bool Node::addEvent(Clip* target, const std::string& type) { return addEvent(tar
 
 bool Node::addEvent(Clip* target, const std::string& type, const Listener& handler) {
     if (!target) return false;
-    if (!root && type != Event::ADDED_TO_ROOT) return false;
+    if (!get_root() && type != Event::ADDED_TO_ROOT) return false;
     Subscriptions* s = find(type);
     if (s)
         for (const auto& p : s->list)

@@ -27,13 +27,13 @@ void ScaleGrid9::addToRoot(core::events::Event& e) {
 }
 
 void ScaleGrid9::updateLayout() {
-    if (!root || children.size() != 9) return;
-    const double sx = scaleX, sy = scaleY;
+    if (!get_root() || get_children().size() != 9) return;
+    const double sx = get_scaleX(), sy = get_scaleY();
     // A grid squeezed to nothing shows nothing and has no counter-scale;
     // the next real scale lays it out again.
     if (sx == 0 || sy == 0 || !std::isfinite(sx) || !std::isfinite(sy)) return;
     Ref<Clip> self(this);
-    const std::vector<Ref<Clip>> c = children;
+    const std::vector<Ref<Clip>> c = get_children();
     const core::types::Rectangle& r = base_rect;
     for (const auto& k : c) {
         k->set_scaleX(1 / sx);
@@ -57,8 +57,8 @@ void ScaleGrid9::updateLayout() {
     for (int k : {1, 4, 7}) c[k]->set_width(middleWidth);
 
     for (const auto& k : c) {
-        k->set_x(k->x + r.x);
-        k->set_y(k->y + r.y);
+        k->set_x(k->get_x() + r.x);
+        k->set_y(k->get_y() + r.y);
     }
 }
 

@@ -27,7 +27,7 @@ using Strings = std::vector<std::string>;
 // ("face0", "face1", ...) and, on all of them, a corner piece at (100, 100)
 // that gives the button its 100 x 100 box.
 void buildFaces(Clip* node, int count) {
-    if (node->frames) return;
+    if (node->get_frames()) return;
     using core::display::clip::clip_frame::FrameItemClip;
     using core::display::clip::clip_frame::Position;
     using core::types::make;
@@ -49,8 +49,8 @@ public:
     Strings* log = nullptr;
     // The face shown: the frame, checked against the picture on it.
     int face() {
-        const std::string picture = "face" + std::to_string(currentFrame);
-        return getChildByName(picture) ? currentFrame : -1;
+        const std::string picture = "face" + std::to_string(get_currentFrame());
+        return getChildByName(picture) ? get_currentFrame() : -1;
     }
     void onClick(MouseEvent&) override { note("onClick"); }
     void playSoundClick() override {
@@ -63,7 +63,7 @@ protected:
 
 private:
     void note(const char* s) {
-        if (log) log->push_back((name ? *name : "?") + ":" + s);
+        if (log) log->push_back((get_name() ? *get_name() : "?") + ":" + s);
     }
 };
 
@@ -82,7 +82,7 @@ protected:
         auto b = Clip::create<TestButton>();
         b->set_x(x);
         b->set_y(y);
-        b->name = n;
+        b->set_name(n);
         b->log = &log;
         Stage::root->addChild(b);
         return b;
@@ -143,9 +143,9 @@ TEST_F(ButtonTest, AButtonWithFewerFacesShowsItsLastForTheHigherOnes) {
     input.moveTo(50, 50);
     frame();
     input.press(50, 50);
-    EXPECT_EQ(b->currentFrame, 2);  // face 3
+    EXPECT_EQ(b->get_currentFrame(), 2);  // face 3
     b->set_enabled(false);
-    EXPECT_EQ(b->currentFrame, 2);  // face 4
+    EXPECT_EQ(b->get_currentFrame(), 2);  // face 4
     EXPECT_TRUE(b->getChildByName("face2"));
 }
 

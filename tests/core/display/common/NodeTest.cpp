@@ -123,8 +123,8 @@ TEST_F(NodeTest, AddEventRefusesTheSameTargetAndHandlerTwice) {
     EXPECT_TRUE(p->addEvent(child.get(), "game_update", &Probe::onTick));
     EXPECT_EQ(p->entries("game_update"), 2);
     EXPECT_FALSE(p->addEvent(nullptr, "game_update"));
-    p->eventDispatcher->invoke(make<Event>("game_update"));
-    child->eventDispatcher->invoke(make<Event>("game_update"));
+    p->get_eventDispatcher()->invoke(make<Event>("game_update"));
+    child->get_eventDispatcher()->invoke(make<Event>("game_update"));
     EXPECT_EQ(log, (Strings{"addToRoot", "onTick", "onTick"}));
 }
 
@@ -141,8 +141,8 @@ TEST_F(NodeTest, RemoveEventWithAHandlerEndsOnlyTheFirstThatUsesIt) {
 
     p->removeEvent("game_update", core::events::Listener::bind(p.get(), &Probe::onTick));
     EXPECT_EQ(p->entries("game_update"), 1);
-    p->eventDispatcher->invoke(make<Event>("game_update"));
-    child->eventDispatcher->invoke(make<Event>("game_update"));
+    p->get_eventDispatcher()->invoke(make<Event>("game_update"));
+    child->get_eventDispatcher()->invoke(make<Event>("game_update"));
     EXPECT_EQ(log, Strings{"onTick"}) << "the entry through the child stays";
 
     log.clear();
@@ -161,8 +161,8 @@ TEST_F(NodeTest, TypesAreRoutedToTheirDispatcherWhateverTheTarget) {
     });
     root->addChild(p);
     MouseEvent::event_dispatcher()->invoke(make<EventData>(MouseEvent::SCROLLING_X, 20));
-    root->eventDispatcher->invoke(make<Event>(Event::RESIZE));
-    p->eventDispatcher->invoke(make<Event>(Event::RESIZE));  // not on its own dispatcher
+    root->get_eventDispatcher()->invoke(make<Event>(Event::RESIZE));
+    p->get_eventDispatcher()->invoke(make<Event>(Event::RESIZE));  // not on its own dispatcher
     EXPECT_EQ(log, (Strings{"addToRoot", "scrollingX 20", "resize"}));
 }
 
@@ -182,7 +182,7 @@ TEST_F(NodeTest, AHandlerMayTakeItsOwnNodeAway) {
     root->addChild(p);
     Probe* raw = p.get();
     p = nullptr;  // only the tree holds it now
-    raw->eventDispatcher->invoke(make<MouseEvent>(MouseEvent::CLICK));
+    raw->get_eventDispatcher()->invoke(make<MouseEvent>(MouseEvent::CLICK));
     EXPECT_EQ(root->get_numChildren(), 0);
     EXPECT_EQ(log, (Strings{"addToRoot", "removeFromRoot"}));
 }

@@ -24,7 +24,7 @@ using scene_test::Clip;
 enum Image { CORNER, WIDE_EDGE, TALL_EDGE, CENTRE };
 
 void buildPanel(Clip* node) {
-    if (node->frames) return;
+    if (node->get_frames()) return;
     using core::display::clip::clip_frame::FrameItemSprite;
     using core::display::clip::clip_frame::Position;
     using core::types::make;
@@ -79,9 +79,9 @@ protected:
     void expectCells(double sx, double sy, const std::string& what) {
         const auto want = expected(sx, sy);
         for (int k = 0; k < 9; ++k) {
-            Clip& c = *grid->children[k];
-            EXPECT_NEAR(c.x, want[k].x, 1e-9) << what << " cell " << k << " x";
-            EXPECT_NEAR(c.y, want[k].y, 1e-9) << what << " cell " << k << " y";
+            Clip& c = *grid->get_children()[k];
+            EXPECT_NEAR(c.get_x(), want[k].x, 1e-9) << what << " cell " << k << " x";
+            EXPECT_NEAR(c.get_y(), want[k].y, 1e-9) << what << " cell " << k << " y";
             EXPECT_NEAR(c.get_width(), want[k].w, 1e-9) << what << " cell " << k << " width";
             EXPECT_NEAR(c.get_height(), want[k].h, 1e-9) << what << " cell " << k << " height";
         }
@@ -103,10 +103,10 @@ TEST_F(ScaleGrid9Test, TheCellsFillTheAreaWithCornersKeptOnScreen) {
         const std::string what = std::to_string(c.sx) + " x " + std::to_string(c.sy);
         expectCells(c.sx, c.sy, what);
         // On screen: the corner stays 20 x 20, the centre takes the rest.
-        auto corner = grid->children[6]->get_global_rect();
+        auto corner = grid->get_children()[6]->get_global_rect();
         EXPECT_NEAR(corner->width, 20, 1e-9) << what;
         EXPECT_NEAR(corner->height, 20, 1e-9) << what;
-        auto centre = grid->children[4]->get_global_rect();
+        auto centre = grid->get_children()[4]->get_global_rect();
         EXPECT_NEAR(centre->width, std::max(100 * c.sx - 40, c.sx), 1e-9) << what;
         EXPECT_NEAR(centre->height, std::max(60 * c.sy - 40, c.sy), 1e-9) << what;
     }
@@ -117,13 +117,13 @@ TEST_F(ScaleGrid9Test, AMiddleNarrowerThanTheCornersKeepsAWidthOfOne) {
     grid->set_scaleX(0.25);  // corners 80 wide in the grid's units, the area 100
     grid->set_scaleY(0.5);   // corners 40 tall, the area 60
     expectCells(0.25, 0.5, "squeezed");
-    EXPECT_NEAR(grid->children[4]->get_width(), 1, 1e-9);
-    EXPECT_NEAR(grid->children[4]->get_height(), 1, 1e-9);
+    EXPECT_NEAR(grid->get_children()[4]->get_width(), 1, 1e-9);
+    EXPECT_NEAR(grid->get_children()[4]->get_height(), 1, 1e-9);
 }
 
 TEST_F(ScaleGrid9Test, LaidOutOnlyWhileAttachedWithNineChildren) {
     grid->set_scaleX(2);
-    EXPECT_NEAR(grid->children[1]->get_width(), 60, 1e-9) << "detached: the scale is only stored";
+    EXPECT_NEAR(grid->get_children()[1]->get_width(), 60, 1e-9) << "detached: the scale is only stored";
     root->addChild(grid);
     expectCells(2, 1, "laid out on attach");
 

@@ -32,7 +32,7 @@ protected:
 
     Ref<Clip> node(const std::string& name) {
         auto c = Clip::create<Clip>();
-        c->name = name;
+        c->set_name(name);
         return c;
     }
     static GpuSprite& container(Clip& c) { return *static_cast<GpuSprite*>(c.___getContainer()); }
@@ -116,10 +116,10 @@ TEST_F(GpuAdaptersTest, ChildrenStandBehindTheInnerSpriteAndFollowTheModel) {
 
     // Sorted to C, A, B: C's container at 1, A's at 2, B's at 3.
     const std::map<std::string, int> rank{{"c", 0}, {"a", 1}, {"b", 2}};
-    parent->sortChildren([&](const Clip& l, const Clip& r) { return rank.at(*l.name) < rank.at(*r.name); });
+    parent->sortChildren([&](const Clip& l, const Clip& r) { return rank.at(*l.get_name()) < rank.at(*r.get_name()); });
     gpu.take();
     EXPECT_EQ(order(), C + " " + A + " " + B + " ");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown.getChildAt(i), parent->children[i]->___getContainer()) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown.getChildAt(i), parent->get_children()[i]->___getContainer()) << i;
     // In order already: a re-sync moves nothing.
     parent->___updateNativeChilds();
     EXPECT_TRUE(gpu.take().empty());

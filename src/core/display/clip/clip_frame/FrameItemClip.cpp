@@ -23,8 +23,8 @@ void FrameItemClip::addPosition(int frame, const Ref<Position>& p) {
 
 void FrameItemClip::set_params() {
     if (!clip) return;
-    clip->___frame_item = Ref<FrameItemClip>(this);
-    if (!clip->name) clip->name = name;
+    clip->set_frame_item(Ref<FrameItemClip>(this));
+    if (!clip->get_name()) clip->set_name(name);
     clip->set_blendMode(blend_mode);
 }
 
