@@ -45,6 +45,10 @@ public:
         unsigned dirty = SELF;
         Box box;        // what it covered when last drawn (with its subtree)
         Box uncovered;  // a container's: boxes of children that left or moved
+        // Its place on the window (x' = a x + c y + e, y' = b x + d y + f)
+        // as last measured: current for every object drawn, since a change
+        // above an object measures it again.
+        double matrix[6] = {1, 0, 0, 1, 0, 0};
     };
 
     ~DisplayObject() override;

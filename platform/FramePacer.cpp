@@ -10,9 +10,17 @@ void FramePacer::setVsync(bool on) {
     next_ = -1;
 }
 
-double FramePacer::frameDone(double now) {
+double FramePacer::frameDone(double now, bool presented) {
     const double since = last_ < 0 ? interval_ : now - last_;
     last_ = now;
+    if (vsync_ && !presented) {
+        // The display paced nothing: one interval after this frame began.
+        double next = (began_ < 0 ? now : began_) + interval_;
+        if (next < now - interval_) next = now;
+        began_ = next > now ? next : now;
+        return next;
+    }
+    began_ = now;
     if (vsync_) {
         fast_frames_ = since < interval_ * FAST_SHARE ? fast_frames_ + 1 : 0;
         if (fast_frames_ < FAST_FRAMES_TO_DISTRUST) return now;
@@ -26,6 +34,7 @@ double FramePacer::frameDone(double now) {
         next_ += interval_;
         if (next_ < now - interval_) next_ = now;
     }
+    began_ = next_ > now ? next_ : now;
     return next_;
 }
 

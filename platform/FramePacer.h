@@ -22,10 +22,11 @@ public:
     // Whether the pacer currently relies on the display's own pace.
     bool vsync() const { return vsync_; }
 
-    // Called when a display frame has been presented, with the clock at that
-    // moment. Returns the clock time at which the next frame may begin (the
-    // time given when no wait is needed).
-    double frameDone(double now);
+    // Called when a display frame is over, with the clock at that moment and
+    // whether it was presented. Returns the clock time at which the next
+    // frame may begin (the time given when no wait is needed). A frame left
+    // unpresented was not paced by the display: it is timed, vsync or not.
+    double frameDone(double now, bool presented = true);
 
     double interval() const { return interval_; }
 
@@ -40,6 +41,8 @@ private:
     int fast_frames_ = 0;
     double last_ = -1;
     double next_ = -1;
+    // When the frame now ending was due to begin.
+    double began_ = -1;
 };
 
 }  // namespace platform

@@ -30,12 +30,16 @@ public:
     virtual void removeEventHook(int id) = 0;
 
     // Draws over the backdrop, just before each frame is presented (one
-    // back end at a time; null: none).
+    // back end at a time; null: none). With `changed`, a frame is drawn and
+    // presented only when it says the picture changed (or the window needs
+    // its picture again); without it, every frame.
     using DrawHook = std::function<void(SDL_Renderer*)>;
-    virtual void setDrawHook(DrawHook hook) = 0;
-    // The draw hook set now (empty for none), so that one who replaces it
-    // can put it back.
+    using ChangeHook = std::function<bool()>;
+    virtual void setDrawHook(DrawHook hook, ChangeHook changed = nullptr) = 0;
+    // The hooks set now (empty for none), so that one who replaces them can
+    // put them back.
     virtual const DrawHook& drawHook() const = 0;
+    virtual const ChangeHook& changeHook() const = 0;
 };
 
 }  // namespace platform

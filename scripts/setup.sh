@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
-  libcairo2-dev libcurl4-openssl-dev libspng-dev libjpeg62-turbo-dev
+  libcairo2-dev libcurl4-openssl-dev libspng-dev libjpeg62-turbo-dev zlib1g-dev
   fonts-liberation
   xvfb xauth
 )

@@ -4,11 +4,14 @@
 
 #include "Main.h"
 
+#include <malloc.h>
+
 #include <string>
 
 #include "config/GpuMovieBytes.h"
 #include "config/Options.h"
 #include "core/Boot.h"
+#include "core/ImageData.h"
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
 #include "platform/sdl/CairoDisplayList.h"
@@ -27,6 +30,11 @@
 void Main::main() { core::Stage::start(); }
 
 int main() {
+    // Large blocks (pictures, atlases, the driver's textures) come straight
+    // from the system and go back to it when freed, rather than raising
+    // the threshold and staying in the heap: an atlas released once it is
+    // on the GPU gives its memory back.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // The settings file is read once, here; its values never reach the trace.
     platform::sdl::FileSettings settings;
     platform::sdl::SteadyClock clock;
@@ -36,6 +44,8 @@ int main() {
     // XDG data folder.
     platform::sdl::FileStore store;
     platform::sdl::TtfTextService text;
+    // The intro's atlases unpack while the window and its renderer are set up.
+    core::ImageData::prefetch(core::ImageData::firstScreenAtlases());
     platform::sdl::SdlStage stage("Tol Vane", config::Options::WINDOW_WIDTH, config::Options::WINDOW_HEIGHT);
     std::string error;
     if (!stage.open(error)) {
@@ -50,7 +60,8 @@ int main() {
     platform::sdl::CurlHttp http;
     platform::sdl::CairoDisplayList display(stage.renderer());
     display.setBackdrop(stage.backdrop());
-    stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
+    // A frame is presented only when the picture changed.
+    stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); }, [&display] { return display.update(); });
 
     platform::sdl::SdlInput input(stage);
     // Each service is in force until the end of main, where the previous

@@ -16,6 +16,7 @@
 #include "config/ImageFiles.h"
 #include "config/Options.h"
 #include "core/ImageData.h"
+#include "core/Stage.h"
 #include "core/display/NativeDisplayBackend.h"
 #include "core/display/NativeDisplayObject.h"
 #include "core/display/Sprite.h"
@@ -45,6 +46,9 @@ struct Scene {
         platform::TextService::install(&text);
         platform::BitmapDecoder::install(&decoder);
         platform::DisplayList::install(&list);
+        // The image store's records of the native display list (each
+        // picture its own region), not the GPU layer's.
+        core::Stage::usingGpu = false;
         ImageData::init();
         root = Clip::create<Clip>();
         root->set_root(root.get());

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "config/ArtData.h"
@@ -42,9 +44,10 @@ void ReadRecord(benchmark::State& state) {
 }
 BENCHMARK(ReadRecord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// The 512 x 512 atlas's PNG file, as the art generator wrote it.
 std::string picture() {
-    const auto& s = config::ArtData::sheets()[19];  // 512 x 512
-    return std::string(reinterpret_cast<const char*>(s.png), s.size);
+    std::ifstream in(std::string(TOL_ART_OUT) + "/ImageBitmap19.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void PictureHandOver(benchmark::State& state) {

@@ -451,16 +451,23 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     _gpu->onError = [self](const std::string& reason) {
         if (Ref<GpuRoot> g = self.lock()) g->surfaceError(reason);
     };
-    // The hook drawn before (the native display list's) comes back when the
-    // layer leaves: a failure after start leaves no blank window.
+    // The hooks drawn before (the native display list's) come back when the
+    // layer leaves: a failure after start leaves no blank window. A frame
+    // is presented only when the scene changed.
     previous_draw_ = window_->drawHook();
-    window_->setDrawHook([self](SDL_Renderer*) {
-        Ref<GpuRoot> g = self.lock();
-        if (!g || !g->_gpu) return;
-        Ref<framework::Framework> gpu = g->_gpu;
-        if (g->stage_) gpu->setBackdrop(g->stage_->backdrop());
-        gpu->render();
-    });
+    previous_changed_ = window_->changeHook();
+    window_->setDrawHook(
+        [self](SDL_Renderer*) {
+            Ref<GpuRoot> g = self.lock();
+            if (!g || !g->_gpu) return;
+            Ref<framework::Framework> gpu = g->_gpu;
+            if (g->stage_) gpu->setBackdrop(g->stage_->backdrop());
+            gpu->render();
+        },
+        [self] {
+            Ref<GpuRoot> g = self.lock();
+            return g && g->_gpu && g->_gpu->changed();
+        });
     drawing_ = true;
     _gpu->start();
 }
@@ -484,8 +491,9 @@ void GpuRoot::detach() {
     stage_->removeEventListener(platform::Stage::UNLOAD, on_unload_);
     on_frame_ = on_unload_ = nullptr;
     if (window_) {
-        if (drawing_) window_->setDrawHook(std::move(previous_draw_));
+        if (drawing_) window_->setDrawHook(std::move(previous_draw_), std::move(previous_changed_));
         previous_draw_ = nullptr;
+        previous_changed_ = nullptr;
         if (event_hook_) window_->removeEventHook(event_hook_);
     }
     drawing_ = false;

@@ -146,6 +146,7 @@ private:
     core::types::Ref<core::types::Function> on_frame_, on_unload_;
     int event_hook_ = 0;
     std::function<void(SDL_Renderer*)> previous_draw_;
+    std::function<bool()> previous_changed_;
     bool drawing_ = false;
     // Goes up with every `loadTextures`, so a step knows when its progress
     // report started another load.

@@ -60,6 +60,18 @@ cairo_matrix_t localMatrix(const DisplayObject& o) {
     return m;
 }
 
+void keepMatrix(DisplayObject::RenderState& rs, const cairo_matrix_t& m) {
+    double* k = rs.matrix;
+    k[0] = m.xx, k[1] = m.yx, k[2] = m.xy, k[3] = m.yy, k[4] = m.x0, k[5] = m.y0;
+}
+
+cairo_matrix_t keptMatrix(const DisplayObject::RenderState& rs) {
+    const double* k = rs.matrix;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, k[0], k[1], k[2], k[3], k[4], k[5]);
+    return m;
+}
+
 cairo_matrix_t deviceMatrix(const DisplayObject& o, const cairo_matrix_t& parent) {
     cairo_matrix_t local = localMatrix(o), out;
     cairo_matrix_multiply(&out, &local, &parent);
@@ -142,7 +154,8 @@ cairo_surface_t* viewOf(const BitmapData& img, int sx, int sy, int sw, int sh) {
 }
 
 SurfaceCache& cacheOf(const BitmapData& img) {
-    auto* c = dynamic_cast<SurfaceCache*>(img.cache());
+    // Only this file fills a picture's cache slot, always with a SurfaceCache.
+    auto* c = static_cast<SurfaceCache*>(img.cache());
     if (!c) {
         auto made = std::make_unique<SurfaceCache>();
         c = made.get();
@@ -335,6 +348,7 @@ void CairoCompositor::measure(DisplayObject& o, const cairo_matrix_t& parent) {
         return;
     }
     cairo_matrix_t m = deviceMatrix(o, parent);
+    keepMatrix(rs, m);
     Box b;
     if (o.kind() == DisplayObject::Kind::Container) {
         for (auto& c : static_cast<DisplayContainer&>(o).children()) {
@@ -368,7 +382,8 @@ void CairoCompositor::update(DisplayObject& o, const cairo_matrix_t& parent) {
         clearMarks(o);
         return;
     }
-    cairo_matrix_t m = deviceMatrix(o, parent);
+    // Its place did not change (it is not marked itself): the one kept.
+    const cairo_matrix_t m = keptMatrix(rs);
     Box b;
     for (auto& c : static_cast<DisplayContainer&>(o).children()) {
         update(*c, m);
@@ -393,11 +408,15 @@ void CairoCompositor::addDamage(const Box& box) {
         int ux1 = std::max(a.x + a.width, b.x + b.width), uy1 = std::max(a.y + a.height, b.y + b.height);
         return Rect{ux0, uy0, ux1 - ux0, uy1 - uy0};
     };
+    // One pass: each rectangle that touches the growing one joins it and
+    // leaves the list (the last one takes its place). One left behind that
+    // touches only the grown result stays: the clip is their union, and
+    // overlapping rectangles cost nothing in it.
     for (size_t i = 0; i < damage_.size();) {
         if (touches(damage_[i], r)) {
             r = unite(r, damage_[i]);
-            damage_.erase(damage_.begin() + i);
-            i = 0;
+            damage_[i] = damage_.back();
+            damage_.pop_back();
         } else {
             ++i;
         }
@@ -475,7 +494,7 @@ void CairoCompositor::paint(DisplayObject& o, const cairo_matrix_t& parent, doub
     double a = alpha * clamp01(o.alpha());
     if (a <= 0) return;
     if (blendModeDrawsOwn(o.blendMode())) op = operatorOf(o.blendMode());
-    cairo_matrix_t m = deviceMatrix(o, parent);
+    const cairo_matrix_t m = keptMatrix(o.renderState());
     switch (o.kind()) {
         case DisplayObject::Kind::Container: paintContainer(static_cast<DisplayContainer&>(o), m, a, op); break;
         case DisplayObject::Kind::Bitmap: paintBitmap(static_cast<DisplayBitmap&>(o), m, a, op); break;

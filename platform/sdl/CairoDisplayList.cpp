@@ -66,26 +66,28 @@ void CairoDisplayList::followRenderer() {
     }
 }
 
-void CairoDisplayList::present() {
+bool CairoDisplayList::update() {
     followRenderer();
     const auto& changed = compositor_.compose(*stage());
-    if (!texture_) return;
+    if (!texture_) return !changed.empty();
     const auto* base = reinterpret_cast<const uint8_t*>(compositor_.pixels());
     int stride = compositor_.stride();
     if (upload_all_) {
         SDL_UpdateTexture(texture_, nullptr, base, stride);
         upload_all_ = false;
-        return;
+        return true;
     }
+    // Only the damaged rectangles go to the texture.
     for (const auto& r : changed) {
         SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_, &rect, base + size_t(r.y) * stride + size_t(r.x) * 4, stride);
     }
+    return !changed.empty();
 }
 
 void CairoDisplayList::draw(SDL_Renderer* renderer) {
     setRenderer(renderer);
-    present();
+    update();
     if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
 }
 

@@ -39,7 +39,10 @@ public:
     void setBackdrop(uint32_t rgb);
 
     // Draws what changed and uploads it to the window's texture.
-    void present() override;
+    void present() override { update(); }
+    // `present`; true when the picture changed since the last call (or the
+    // texture is new): the stage's change hook.
+    bool update();
     // `present`, then copies the picture into the renderer's frame.
     void draw(SDL_Renderer* renderer);
     // The renderer lost its textures (SDL_RENDER_TARGETS_RESET or

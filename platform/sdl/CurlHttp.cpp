@@ -1,10 +1,12 @@
 #include "platform/sdl/CurlHttp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,9 +40,67 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and what it brings (TLS, name resolution, compression: a score
+// of libraries) is loaded on the first request, not at start: most runs
+// make none for a while, and the first frame does not wait for them.
+struct Library {
+    bool loaded = false;
+    CURLcode (*global_init)(long);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_wakeup)(CURLM*);
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_cleanup)(CURLM*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURLMcode (*multi_poll)(CURLM*, struct curl_waitfd*, unsigned int, int, int*);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    void (*easy_cleanup)(CURL*);
+    const char* (*easy_strerror)(CURLcode);
+};
+
+Library loadLibrary() {
+    Library l{};
+    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        TRACE("http: libcurl could not be loaded: ", dlerror());
+        return l;
+    }
+    bool all = true;
+    auto find = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+        all = all && fn;
+    };
+    find(l.global_init, "curl_global_init");
+    find(l.multi_init, "curl_multi_init");
+    find(l.multi_wakeup, "curl_multi_wakeup");
+    find(l.multi_add_handle, "curl_multi_add_handle");
+    find(l.multi_remove_handle, "curl_multi_remove_handle");
+    find(l.multi_cleanup, "curl_multi_cleanup");
+    find(l.multi_perform, "curl_multi_perform");
+    find(l.multi_info_read, "curl_multi_info_read");
+    find(l.multi_poll, "curl_multi_poll");
+    find(l.easy_init, "curl_easy_init");
+    find(l.easy_setopt, "curl_easy_setopt");
+    find(l.easy_getinfo, "curl_easy_getinfo");
+    find(l.easy_cleanup, "curl_easy_cleanup");
+    find(l.easy_strerror, "curl_easy_strerror");
+    if (!all) {
+        TRACE("http: the loaded libcurl lacks functions this program calls");
+        return Library{};
+    }
+    // Stays loaded for the whole run: its global state outlives transfers.
+    l.loaded = l.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!l.loaded) TRACE("http: libcurl could not be initialised");
+    return l;
+}
+
+// Loaded and initialised once, by the first engine that starts.
+const Library& lib() {
+    static const Library l = loadLibrary();
+    return l;
 }
 
 }  // namespace
@@ -53,7 +113,10 @@ struct CurlHttp::Impl {
     bool stopping = false;                        // guarded by mutex
     std::vector<std::unique_ptr<Job>> running;    // worker only, then the destructor
     std::thread worker;
+    bool engineTried = false;  // main thread only
 
+    // Loads the library and starts the worker, on the first request.
+    bool startEngine();
     void run();
     bool start(Job& job);
     void finish(CURL* easy, CURLcode code);
@@ -65,14 +128,19 @@ CurlHttp::CurlHttp() : CurlHttp(Options{}) {}
 CurlHttp::CurlHttp(Options options) : impl_(std::make_unique<Impl>()) {
     // The queue must outlive the worker that posts to it.
     MainQueue::instance();
-    globalInit();
     impl_->options = options;
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) {
+}
+
+bool CurlHttp::Impl::startEngine() {
+    if (engineTried) return multi != nullptr;
+    engineTried = true;
+    if (lib().loaded) multi = lib().multi_init();
+    if (!multi) {
         TRACE("http: no transfer engine; every request will fail");
-        return;
+        return false;
     }
-    impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+    worker = std::thread([this] { run(); });
+    return true;
 }
 
 CurlHttp::~CurlHttp() {
@@ -80,15 +148,15 @@ CurlHttp::~CurlHttp() {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->stopping = true;
     }
-    if (impl_->multi) curl_multi_wakeup(impl_->multi);
+    if (impl_->multi) lib().multi_wakeup(impl_->multi);
     if (impl_->worker.joinable()) impl_->worker.join();
     for (auto& job : impl_->running) {
-        curl_multi_remove_handle(impl_->multi, job->easy);
-        curl_easy_cleanup(job->easy);
+        lib().multi_remove_handle(impl_->multi, job->easy);
+        lib().easy_cleanup(job->easy);
     }
     impl_->running.clear();
     impl_->incoming.clear();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) lib().multi_cleanup(impl_->multi);
 }
 
 void CurlHttp::get(const std::string& url, Complete onComplete, Error onError) {
@@ -105,7 +173,7 @@ void CurlHttp::start(const std::string& url, std::size_t maxBytes, Complete onCo
     job->onComplete = std::move(onComplete);
     job->onError = std::move(onError);
     job->maxBody = maxBytes;
-    if (!impl_->multi) {
+    if (!impl_->startEngine()) {
         Impl::deliver(std::move(job), false, "no transfer engine");
         return;
     }
@@ -117,7 +185,7 @@ void CurlHttp::start(const std::string& url, std::size_t maxBytes, Complete onCo
         std::lock_guard<std::mutex> lock(impl_->mutex);
         impl_->incoming.push_back(std::move(job));
     }
-    curl_multi_wakeup(impl_->multi);
+    lib().multi_wakeup(impl_->multi);
 }
 
 // Hands the outcome to the main thread. The job moves into the task, so its
@@ -135,26 +203,26 @@ void CurlHttp::Impl::deliver(std::unique_ptr<Job> job, bool ok, std::string text
 }
 
 bool CurlHttp::Impl::start(Job& job) {
-    job.easy = curl_easy_init();
+    job.easy = lib().easy_init();
     if (!job.easy) return false;
     CURL* e = job.easy;
-    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorText);
-    return curl_multi_add_handle(multi, e) == CURLM_OK;
+    lib().easy_setopt(e, CURLOPT_URL, job.url.c_str());
+    lib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    lib().easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects);
+    lib().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    lib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    lib().easy_setopt(e, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    lib().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
+    lib().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
+    lib().easy_setopt(e, CURLOPT_WRITEDATA, &job);
+    lib().easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorText);
+    return lib().multi_add_handle(multi, e) == CURLM_OK;
 }
 
 void CurlHttp::Impl::finish(CURL* easy, CURLcode code) {
@@ -163,18 +231,18 @@ void CurlHttp::Impl::finish(CURL* easy, CURLcode code) {
     if (it == running.end()) return;
     std::unique_ptr<Job> job = std::move(*it);
     running.erase(it);
-    curl_multi_remove_handle(multi, easy);
+    lib().multi_remove_handle(multi, easy);
 
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(easy);
+    lib().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    lib().easy_cleanup(easy);
     job->easy = nullptr;
 
     std::string message;
     if (job->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         message = "reply body over " + std::to_string(job->maxBody) + " bytes";
     } else if (code != CURLE_OK) {
-        message = job->errorText[0] ? job->errorText : curl_easy_strerror(code);
+        message = job->errorText[0] ? job->errorText : lib().easy_strerror(code);
     } else if (status >= 400) {
         message = "HTTP status " + std::to_string(status);
     }
@@ -198,21 +266,21 @@ void CurlHttp::Impl::run() {
             if (start(*job)) {
                 running.push_back(std::move(job));
             } else {
-                if (job->easy) curl_easy_cleanup(job->easy);
+                if (job->easy) lib().easy_cleanup(job->easy);
                 job->easy = nullptr;
                 deliver(std::move(job), false, "request could not be started");
             }
         }
 
         int active = 0;
-        curl_multi_perform(multi, &active);
+        lib().multi_perform(multi, &active);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = lib().multi_info_read(multi, &left)) {
             if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
         }
         // Sleeps until a socket is ready, a time-out is due or get() or the
         // destructor wakes it.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        lib().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 }
 

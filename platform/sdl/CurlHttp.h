@@ -3,7 +3,8 @@
 // handed to the main thread through MainQueue. Only addresses that pass the
 // program's address check (platform/WebAddress.h), http and https also on
 // redirects, peers' certificates checked, with connect and total time-outs
-// and a limit on the body size.
+// and a limit on the body size. libcurl itself is loaded, and the worker
+// started, on the first request.
 
 #include <cstddef>
 #include <memory>

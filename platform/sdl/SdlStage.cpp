@@ -130,9 +130,17 @@ void SdlStage::removeEventHook(int id) {
     }
 }
 
-void SdlStage::setDrawHook(DrawHook hook) { draw_ = std::move(hook); }
+void SdlStage::setDrawHook(DrawHook hook, ChangeHook changed) {
+    draw_ = std::move(hook);
+    changed_ = std::move(changed);
+    redraw_ = true;
+}
 
-void SdlStage::setReadHook(DrawHook hook) { read_ = std::move(hook); }
+void SdlStage::setReadHook(DrawHook hook) {
+    // A new reader waits for no change.
+    if (hook) redraw_ = true;
+    read_ = std::move(hook);
+}
 
 void SdlStage::setFullScreen(bool on) {
     if (!window_ || on == full_screen_) return;
@@ -141,6 +149,7 @@ void SdlStage::setFullScreen(bool on) {
         return;
     }
     full_screen_ = on;
+    redraw_ = true;
     dispatchEvent(FULL_SCREEN, on);
     const int w = width_, h = height_;
     readSize();
@@ -166,6 +175,10 @@ void SdlStage::handle(const SDL_Event& e) {
         case SDL_QUIT:
             quit_asked.store(true);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            redraw_ = true;
+            break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullScreen(!full_screen_);
             break;
@@ -177,7 +190,14 @@ void SdlStage::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     dispatchEvent(DEACTIVATE);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    redraw_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    redraw_ = true;
                     const int w = width_, h = height_;
                     readSize();
                     if (w != width_ || h != height_) dispatchEvent(RESIZE);
@@ -198,7 +218,11 @@ void SdlStage::handle(const SDL_Event& e) {
     }
 }
 
-void SdlStage::present() {
+bool SdlStage::present() {
+    // Asked every frame, so that the back end keeps its own account.
+    const bool changed = !changed_ || changed_();
+    if (!changed && !redraw_) return false;
+    redraw_ = false;
     SDL_SetRenderDrawColor(renderer_, (backdrop_ >> 16) & 0xFF, (backdrop_ >> 8) & 0xFF, backdrop_ & 0xFF, 0xFF);
     SDL_RenderClear(renderer_);
     if (draw_) {
@@ -208,6 +232,8 @@ void SdlStage::present() {
     }
     if (read_) read_(renderer_);
     SDL_RenderPresent(renderer_);
+    ++presented_;
+    return true;
 }
 
 bool SdlStage::frame() {
@@ -219,8 +245,8 @@ bool SdlStage::frame() {
         return false;
     }
     runDisplayFrame();
-    present();
-    next_frame_ = pacer_.frameDone(nowMs());
+    const bool shown = present();
+    next_frame_ = pacer_.frameDone(nowMs(), shown);
     return true;
 }
 

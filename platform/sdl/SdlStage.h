@@ -53,13 +53,24 @@ public:
     int addEventHook(EventHook hook) override;
     void removeEventHook(int id) override;
     // Draws over the backdrop, just before each frame is presented (one
-    // display back end at a time).
+    // display back end at a time). With `changed`, a still picture costs
+    // nothing: a frame is drawn and presented only when `changed` says the
+    // back end's picture changed since the last presented frame, or when
+    // the window needs its picture again (the first frame, an expose, a
+    // size change, full screen, a new backdrop or hook, a lost device).
+    // Without it every frame is drawn and presented.
     using DrawHook = WindowRenderer::DrawHook;
-    void setDrawHook(DrawHook hook) override;
+    using ChangeHook = WindowRenderer::ChangeHook;
+    void setDrawHook(DrawHook hook, ChangeHook changed = nullptr) override;
     const DrawHook& drawHook() const override { return draw_; }
+    const ChangeHook& changeHook() const override { return changed_; }
     // Reads the finished frame after the draw hook, just before it is shown
-    // (screenshots and tests).
+    // (screenshots and tests); the next frame is presented for it.
     void setReadHook(DrawHook hook);
+    // The next frame is drawn and presented whatever the back end says.
+    void redraw() { redraw_ = true; }
+    // Frames presented since the window opened.
+    long presentedFrames() const { return presented_; }
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const override { return renderer_; }
@@ -69,7 +80,10 @@ public:
     int stageHeight() const override { return height_; }
     bool fullScreen() const override { return full_screen_; }
     void setFullScreen(bool on) override;
-    void setBackdrop(uint32_t rgb) override { backdrop_ = rgb; }
+    void setBackdrop(uint32_t rgb) override {
+        if (rgb != backdrop_) redraw_ = true;
+        backdrop_ = rgb;
+    }
     uint32_t backdrop() const override { return backdrop_; }
 
 private:
@@ -77,7 +91,8 @@ private:
     void handle(const SDL_Event& e);
     void readSize();
     void chooseVsync();
-    void present();
+    // False when the frame was left as it stands.
+    bool present();
     void close();
 
     std::string title_;
@@ -102,7 +117,10 @@ private:
     std::vector<Hook> hooks_;
     int next_hook_ = 1;
     DrawHook draw_;
+    ChangeHook changed_;
     DrawHook read_;
+    bool redraw_ = true;
+    long presented_ = 0;
 };
 
 }  // namespace platform::sdl

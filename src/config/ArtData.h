@@ -1,6 +1,6 @@
 #pragma once
 // The game's packed pictures, embedded at build time: the region of every
-// image index and the PNG bytes of every atlas. The tables are made by the
+// image index and the packed pixels of every atlas (platform/PackedPixels.h). The tables are made by the
 // art generator from the picture catalogue.
 
 #include <cstddef>
@@ -17,7 +17,7 @@ public:
         int height;
     };
     struct Sheet {
-        const unsigned char* png;
+        const unsigned char* packed;
         std::size_t size;
         int width;
         int height;

@@ -4,10 +4,10 @@
 
 namespace config {
 
-std::span<const unsigned char> ImageBitmap::png() const {
+std::span<const unsigned char> ImageBitmap::packed() const {
     if (atlas < 0 || atlas >= ArtData::sheetCount()) return {};
     const ArtData::Sheet& s = ArtData::sheets()[atlas];
-    return {s.png, s.size};
+    return {s.packed, s.size};
 }
 
 }  // namespace config

@@ -1,8 +1,8 @@
 #pragma once
 // The picture classes of the texture atlases: `ImageBitmapN` holds the
-// packed picture of atlas N as an embedded PNG. Made with (width, height,
+// packed picture of atlas N, embedded as packed pixels (platform/PackedPixels.h). Made with (width, height,
 // transparent, fill colour), the values of its row of
-// `ImageFiles::class_list`; the image store decodes the bytes into a bitmap
+// `ImageFiles::class_list`; the image store unpacks the bytes into a bitmap
 // of that size.
 
 #include <span>
@@ -19,8 +19,8 @@ public:
     ImageBitmap(int atlas, int width, int height, bool transparent, int fill)
         : atlas(atlas), width(width), height(height), transparent(transparent), fill(fill) {}
 
-    // The atlas's PNG file; empty for an atlas the art does not have.
-    std::span<const unsigned char> png() const;
+    // The atlas's packed pixels; empty for an atlas the art does not have.
+    std::span<const unsigned char> packed() const;
 
     int atlas;
     int width;

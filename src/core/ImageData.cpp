@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "config/ImageBitmap.h"
 #include "config/ImageFiles.h"
@@ -17,6 +18,7 @@
 #include "platform/BitmapDecoder.h"
 #include "platform/PictureWorker.h"
 #include "platform/Http.h"
+#include "platform/PackedPixels.h"
 #include "platform/Stage.h"
 #include "platform/WebAddress.h"
 
@@ -49,6 +51,18 @@ Source source;
 // The stage the "DISPOSE_ATLAS" listener was added to, and the listener.
 // "DISPOSE_ATLAS" on the window, listened to from `init` to `unload`.
 core::utils::Static<platform::Subscription> dispose_listener;
+
+// Threads that unpack one atlas's bands at once.
+constexpr int UNPACK_THREADS = 4;
+
+// The packed pixels of the atlas row's picture class; empty when it has
+// none (or makes a bitmap of its own).
+std::span<const unsigned char> packedOf(const std::array<Value, 5>& row) {
+    Ref<core::utils::Class> cls = row[0].as<core::utils::Class>();
+    const Value made = cls && cls->factory ? cls->factory({row[1], row[2], row[3], row[4]}) : Value();
+    Ref<config::ImageBitmap> picture = made.as<config::ImageBitmap>();
+    return picture ? picture->packed() : std::span<const unsigned char>();
+}
 
 int atlasCount() {
     return ImageFiles::class_list ? static_cast<int>(ImageFiles::class_list->length()) : 0;
@@ -87,8 +101,38 @@ void ImageData::unload() {
     dispose_listener.cancel();
 }
 
+void ImageData::prefetch(const std::vector<int>& atlases) {
+    for (int b : atlases) {
+        std::array<Value, 5> row;
+        if (b < 0 || prefetched.count(b) || !readRow(ImageFiles::class_list, b, row)) continue;
+        if (b < static_cast<int>(bitmap_data_list.size()) && bitmap_data_list[b]) continue;
+        const auto packed = packedOf(row);
+        if (packed.empty()) continue;
+        // The bytes are the program's own, alive for the whole run; the
+        // bitmap made there is handed over whole through the future.
+        prefetched[b] = std::async(std::launch::async,
+                                   [packed] { return platform::PackedPixels::unpack(packed, UNPACK_THREADS); });
+    }
+}
+
+std::vector<int> ImageData::firstScreenAtlases() {
+    std::vector<int> out;
+    if (!ImageFiles::by_frames) return out;
+    // The first root frame that lists any: the frames before it show none.
+    for (const Value& frame : ImageFiles::by_frames->items) {
+        Ref<Array> list = frame.as<Array>();
+        if (!list || list->items.empty()) continue;
+        for (const Value& v : list->items) out.push_back(v.toInt());
+        break;
+    }
+    return out;
+}
+
 void ImageData::___reset() {
     unload();
+    for (auto& [b, pending] : prefetched)
+        if (pending.valid()) pending.wait();
+    prefetched.clear();
     if (IImageSource::current() == &source) IImageSource::install(nullptr);
     core::utils::Statics::reset(images, bitmap_data_list, loaded_list, extern_image_index, extern_events,
                                 extern_bitmap_data_list, pending_load);
@@ -154,31 +198,38 @@ Ref<BitmapData> ImageData::getBitmapData(int b) {
 }
 
 // The row's class made with the row's four values: a bitmap, or an embedded
-// picture decoded into a bitmap of the row's size.
+// picture unpacked into a bitmap of the row's size (ready already when it
+// was prefetched).
 Ref<BitmapData> ImageData::makeAtlas(int b) {
     std::array<Value, 5> row;
     if (!readRow(ImageFiles::class_list, b, row)) return nullptr;
     const int w = row[1].toInt(), h = row[2].toInt();
     const bool transparent = row[3].toBool();
     const uint32_t fill = static_cast<uint32_t>(row[4].toInt());
-    Ref<core::utils::Class> cls = row[0].as<core::utils::Class>();
-    const Value made = cls && cls->factory ? cls->factory({Value(w), Value(h), Value(transparent), row[4]}) : Value();
-    if (Ref<BitmapData> bitmap = made.as<BitmapData>()) return bitmap;
-
-    Ref<BitmapData> out = make<BitmapData>(w, h, transparent, fill);
-    Ref<config::ImageBitmap> picture = made.as<config::ImageBitmap>();
-    if (!picture) {
-        TRACE("atlas ", b, " has no picture class");
-        return out;
+    Ref<BitmapData> decoded;
+    if (auto pending = prefetched.find(b); pending != prefetched.end()) {
+        decoded = pending->second.get();
+        prefetched.erase(pending);
+    } else {
+        Ref<core::utils::Class> cls = row[0].as<core::utils::Class>();
+        const Value made =
+            cls && cls->factory ? cls->factory({Value(w), Value(h), Value(transparent), row[4]}) : Value();
+        if (Ref<BitmapData> bitmap = made.as<BitmapData>()) return bitmap;
+        Ref<config::ImageBitmap> picture = made.as<config::ImageBitmap>();
+        if (!picture) {
+            TRACE("atlas ", b, " has no picture class");
+            return make<BitmapData>(w, h, transparent, fill);
+        }
+        if (const auto packed = picture->packed(); !packed.empty())
+            decoded = platform::PackedPixels::unpack(packed, UNPACK_THREADS);
     }
-    const auto png = picture->png();
-    platform::BitmapDecoder* decoder = platform::BitmapDecoder::current();
-    Ref<BitmapData> decoded = decoder && !png.empty() ? decoder->decode(png.data(), png.size()) : nullptr;
+    if (decoded && decoded->width() == w && decoded->height() == h && decoded->transparent() == transparent)
+        return decoded;
+    Ref<BitmapData> out = make<BitmapData>(w, h, transparent, fill);
     if (!decoded) {
         TRACE("atlas ", b, " could not be decoded");
         return out;
     }
-    if (decoded->width() == w && decoded->height() == h && decoded->transparent() == transparent) return decoded;
     out->copyPixels(*decoded, 0, 0, decoded->width(), decoded->height(), 0, 0);
     return out;
 }

@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -95,6 +96,14 @@ public:
     // Stops listening for "DISPOSE_ATLAS".
     static void unload();
 
+    // Starts unpacking the atlases on worker threads, so that they are
+    // ready, or nearly, when first asked for: the first screen's atlases,
+    // while the window and its renderer are being set up. An atlas asked
+    // for before its worker is done waits for it.
+    static void prefetch(const std::vector<int>& atlases);
+    // The atlases of the first root frame that lists any: the intro's.
+    static std::vector<int> firstScreenAtlases();
+
     // The bitmap index and rectangle of the image index; none for an index
     // past the packed and downloaded pictures.
     static std::optional<Region> getRegion(int index);
@@ -146,6 +155,8 @@ private:
     // Goes up at every reset and is never reset itself: a download that a
     // previous run started and that ends in this one is told apart.
     static inline uint32_t ___generation = 0;
+    // Atlases being unpacked ahead of their first use, by atlas index.
+    static inline std::map<int, std::future<core::types::Ref<platform::BitmapData>>> prefetched;
     // The progress function of the GPU load under way, until it reports its
     // last step.
     static inline core::utils::Static<core::types::Ref<core::types::Function>> pending_load;

@@ -9,6 +9,7 @@
 #include "config/ImageBitmap.h"
 #include "config/ImageFiles.h"
 #include "core/utils/ClassUtils.h"
+#include "platform/PackedPixels.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ TEST(ImageFiles, EachAtlasHasItsPictureClassAndSize) {
         EXPECT_EQ(bitmap->width, w);
         EXPECT_EQ(bitmap->height, h);
         EXPECT_TRUE(bitmap->transparent);
-        const auto png = bitmap->png();
-        ASSERT_GE(png.size(), 8u) << "atlas " << i;
-        const unsigned char signature[] = {0x89, 'P', 'N', 'G'};
-        EXPECT_TRUE(std::equal(signature, signature + 4, png.begin())) << "atlas " << i;
+        int packedW = 0, packedH = 0;
+        ASSERT_TRUE(platform::PackedPixels::size(bitmap->packed(), packedW, packedH)) << "atlas " << i;
+        EXPECT_EQ(packedW, w) << "atlas " << i;
+        EXPECT_EQ(packedH, h) << "atlas " << i;
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -209,12 +212,41 @@ TEST_F(ImageStore, LoadTexturesOnEachBackEnd) {
     EXPECT_EQ(progress.size(), 4u);
 }
 
+// ---- Atlases unpacked ahead ---------------------------------------------
+
+// Atlases prefetched before start give the same bitmaps as atlases made on
+// first use; indices without an atlas are passed over, a second prefetch
+// of one is no second worker, and a reset with workers under way waits for
+// them.
+TEST_F(ImageStore, PrefetchedAtlasesAreTheAtlasesMadeOnFirstUse) {
+    EXPECT_EQ(ImageData::firstScreenAtlases(), (std::vector<int>{0, 4}));
+    ImageData::prefetch({0, 19, -1, 20, 999});
+    ImageData::prefetch({19});
+    Ref<BitmapData> early0 = ImageData::getBitmapData(0), early19 = ImageData::getBitmapData(19);
+    ASSERT_TRUE(early0);
+    ASSERT_TRUE(early19);
+    ImageData::prefetch({0, 4});  // 0 is made already: only 4 starts
+    ImageData::___reset();        // while 4 may still be unpacking
+    ImageData::init();
+    for (auto [atlas, early] : {std::pair{0, early0}, std::pair{19, early19}}) {
+        Ref<BitmapData> late = ImageData::getBitmapData(atlas);
+        ASSERT_TRUE(late) << atlas;
+        ASSERT_NE(late, early) << atlas;
+        ASSERT_EQ(late->width(), early->width()) << atlas;
+        ASSERT_EQ(late->height(), early->height()) << atlas;
+        EXPECT_TRUE(std::equal(late->pixels(), late->pixels() + size_t(late->width()) * late->height(),
+                               early->pixels()))
+            << atlas;
+    }
+}
+
 // ---- Downloads ----------------------------------------------------------
 
-// A picture served as bytes: the packed 512 x 512 atlas.
+// A picture served as bytes: the 512 x 512 atlas's PNG file, as the art
+// generator wrote it.
 std::string pictureBytes() {
-    const auto& s = config::ArtData::sheets()[19];
-    return std::string(reinterpret_cast<const char*>(s.png), s.size);
+    std::ifstream in(std::string(TOL_ART_OUT) + "/ImageBitmap19.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class Downloads : public ImageStore {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,9 +28,10 @@ using core::ImageData;
 using core::types::Function;
 using core::types::Value;
 
+// The 512 x 512 atlas's PNG file, as the art generator wrote it.
 std::string atlasPicture() {
-    const auto& s = config::ArtData::sheets()[19];  // 512 x 512
-    return std::string(reinterpret_cast<const char*>(s.png), s.size);
+    std::ifstream in(std::string(TOL_ART_OUT) + "/ImageBitmap19.png", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Served {

@@ -81,6 +81,31 @@ TEST(FramePacer, TrustsVsyncWhilePresentBlocks) {
     EXPECT_FALSE(pacer.vsync());
 }
 
+// A still picture is not presented, so the display does not pace those
+// frames: they are timed, and the rate stays 60 whether the picture is
+// still, changing, or both in turn; idle frames never make the pacer give
+// up on vsync.
+TEST(FramePacer, FramesLeftUnpresentedKeepTheRate) {
+    for (bool vsync : {true, false}) {
+        FramePacer pacer(60);
+        pacer.setVsync(vsync);
+        std::vector<double> starts;
+        double t = 0;
+        for (int i = 0; t < 3000; ++i) {
+            starts.push_back(t);
+            // Still for a second, then changing every frame, and so on;
+            // an idle frame costs a fraction of a millisecond.
+            const bool presented = (int(t) / 1000) % 2 == 1;
+            t += presented ? (vsync ? 1000.0 / 60 : 2) : 0.3;
+            t = std::max(t, pacer.frameDone(t, presented));
+        }
+        EXPECT_NEAR(framesIn(starts, 0, 1000), 60, 1) << vsync;
+        EXPECT_NEAR(framesIn(starts, 1000, 2000), 60, 1) << vsync;
+        EXPECT_NEAR(framesIn(starts, 2000, 3000), 60, 1) << vsync;
+        EXPECT_EQ(pacer.vsync(), vsync);
+    }
+}
+
 TEST(FramePacer, AfterAStallStartsAgainWithoutABurst) {
     FramePacer pacer(60);
     auto starts = simulate(pacer, 1, 500);

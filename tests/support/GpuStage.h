@@ -16,6 +16,7 @@
 
 #include "platform/BitmapData.h"
 #include "platform/Stage.h"
+#include "support/PixelCheck.h"
 #include "platform/TextService.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/TtfTextService.h"
@@ -41,18 +42,6 @@ struct Shot {
         return ok;
     }
 };
-
-// Each channel within `tolerance` of the wanted colour.
-inline ::testing::AssertionResult near(uint32_t got, uint32_t want, int tolerance = 3) {
-    for (int s = 0; s < 32; s += 8) {
-        if (std::abs(int((got >> s) & 0xFF) - int((want >> s) & 0xFF)) > tolerance) {
-            char text[64];
-            std::snprintf(text, sizeof text, "0x%08X is not near 0x%08X", got, want);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // A pixel a test expects: where, which colour, how near.
 struct Probe {

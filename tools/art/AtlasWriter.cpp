@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/BitmapData.h"
+#include "platform/PackedPixels.h"
 #include "tools/art/Drawing.h"
 #include "tools/art/Packer.h"
 #include "tools/art/Recipes.h"
@@ -52,6 +54,32 @@ bool save(const std::string& path, const std::vector<unsigned char>& bytes) {
     return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+// The sheet's pixels packed as the program shows them: each pixel as the
+// sheet's PNG file carries it (straight colour, divided out of the
+// premultiplied word with rounding, as cairo writes it), premultiplied
+// again as the program's bitmaps are, so that the packed form and the PNG
+// file show the same words.
+std::vector<unsigned char> packed(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::vector<uint32_t> words(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            uint32_t straight = 0;
+            if (a) {
+                auto c = [&](int shift) { return ((((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+                straight = a << 24 | c(16) | c(8) | c(0);
+            }
+            words[size_t(y) * w + x] = platform::BitmapData::premultiply(straight);
+        }
+    }
+    return platform::PackedPixels::pack(words.data(), w, h);
+}
+
 void literal(std::ostringstream& os, const std::vector<unsigned char>& bytes) {
     static const char* oct = "01234567";
     int col = 0;
@@ -73,7 +101,7 @@ void literal(std::ostringstream& os, const std::vector<unsigned char>& bytes) {
 }
 
 std::string source(const AtlasLayout& layout, const std::vector<AtlasSpec>& atlases,
-                   const std::vector<std::vector<unsigned char>>& pngs) {
+                   const std::vector<std::vector<unsigned char>>& sheets) {
     std::ostringstream os;
     os << "// Made by art_gen from the picture catalogue; not to be edited.\n";
     os << "#include \"config/ArtData.h\"\n\nnamespace config {\n\nnamespace {\n\n";
@@ -81,19 +109,19 @@ std::string source(const AtlasLayout& layout, const std::vector<AtlasSpec>& atla
     for (const Region& r : layout.regions)
         os << "    {" << r.atlas << ", " << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "},\n";
     os << "};\n\n";
-    for (size_t i = 0; i < pngs.size(); ++i) {
+    for (size_t i = 0; i < sheets.size(); ++i) {
         os << "const char SHEET_" << i << "[] =\n";
-        literal(os, pngs[i]);
+        literal(os, sheets[i]);
         os << ";\n\n";
     }
     os << "const ArtData::Sheet SHEETS[] = {\n";
-    for (size_t i = 0; i < pngs.size(); ++i)
-        os << "    {reinterpret_cast<const unsigned char*>(SHEET_" << i << "), " << pngs[i].size() << ", "
+    for (size_t i = 0; i < sheets.size(); ++i)
+        os << "    {reinterpret_cast<const unsigned char*>(SHEET_" << i << "), " << sheets[i].size() << ", "
            << atlases[i].width << ", " << atlases[i].height << "},\n";
     os << "};\n\n}  // namespace\n\n";
     os << "int ArtData::regionCount() { return " << layout.regions.size() << "; }\n";
     os << "const ArtData::Region* ArtData::regions() { return REGIONS; }\n";
-    os << "int ArtData::sheetCount() { return " << pngs.size() << "; }\n";
+    os << "int ArtData::sheetCount() { return " << sheets.size() << "; }\n";
     os << "const ArtData::Sheet* ArtData::sheets() { return SHEETS; }\n\n";
     os << "}  // namespace config\n";
     return os.str();
@@ -182,8 +210,12 @@ std::vector<std::string> AtlasWriter::write(const Catalogue& c, const AtlasLayou
         if (!(r.width == a.width && r.height == a.height)) bleed(sheets[r.atlas], r);
     }
 
-    std::vector<std::vector<unsigned char>> pngs(sheets.size());
-    for (size_t i = 0; i < sheets.size(); ++i) cairo_surface_write_to_png_stream(sheets[i], toVector, &pngs[i]);
+    std::vector<std::vector<unsigned char>> pngs(sheets.size()), packs(sheets.size());
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        cairo_surface_write_to_png_stream(sheets[i], toVector, &pngs[i]);
+        packs[i] = packed(sheets[i]);
+        if (packs[i].empty()) errors.push_back("cannot pack atlas " + std::to_string(i));
+    }
     std::vector<unsigned char> contact = contactSheet(sheets);
     for (cairo_surface_t* s : sheets) cairo_surface_destroy(s);
     if (!errors.empty()) return errors;
@@ -192,7 +224,7 @@ std::vector<std::string> AtlasWriter::write(const Catalogue& c, const AtlasLayou
         if (!save(outDir + "/ImageBitmap" + std::to_string(i) + ".png", pngs[i]))
             errors.push_back("cannot write atlas " + std::to_string(i) + " into " + outDir);
     if (!save(outDir + "/contact_sheet.png", contact)) errors.push_back("cannot write the contact sheet");
-    std::string cpp = source(layout, c.atlases, pngs);
+    std::string cpp = source(layout, c.atlases, packs);
     if (!save(outDir + "/ArtData.cpp", std::vector<unsigned char>(cpp.begin(), cpp.end())))
         errors.push_back("cannot write ArtData.cpp");
     return errors;

@@ -1,7 +1,7 @@
 #pragma once
 // Draws every picture of a laid-out catalogue onto its atlas and writes the
 // atlas PNGs, a contact sheet of all atlases, and the C++ source that embeds
-// the region table and the PNG bytes.
+// the region table and the atlases' packed pixels (platform/PackedPixels.h).
 
 #include <string>
 #include <vector>

@@ -10,6 +10,8 @@ namespace modules::gpu::framework {
 struct Affine {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
+    bool operator==(const Affine&) const = default;
+
     // translate(x, y) . rotate(radians) . scale(sx, sy).
     static Affine place(double x, double y, double sx, double sy, double radians) {
         double cs = 1, sn = 0;

@@ -1,5 +1,7 @@
 #include "modules/gpu/framework/DisplayNode.h"
 
+#include "modules/gpu/framework/Sprite.h"
+
 namespace modules::gpu::framework {
 
 const Affine& DisplayNode::localMatrix() {
@@ -8,6 +10,13 @@ const Affine& DisplayNode::localMatrix() {
         local_dirty_ = false;
     }
     return local_;
+}
+
+void DisplayNode::touch() {
+    if (!on_stage_) return;
+    DisplayNode* top = this;
+    while (top->parent_) top = top->parent_;
+    ++top->revision_;
 }
 
 void DisplayNode::setOnStage(bool on) {

@@ -34,11 +34,16 @@ public:
     void setScaleX(double v) { setField(scale_x_, v); }
     void setScaleY(double v) { setField(scale_y_, v); }
     void setRotation(double radians) { setField(rotation_, radians); }
-    void setAlpha(double v) { alpha_ = v; }
-    void setVisible(bool v) { visible_ = v; }
+    void setAlpha(double v) {
+        if (alpha_ != v) alpha_ = v, touch();
+    }
+    void setVisible(bool v) {
+        if (visible_ != v) visible_ = v, touch();
+    }
     // A mode that draws as "normal" is none of its own.
     void setBlendMode(platform::BlendMode mode) {
-        blend_ = platform::blendModeDrawsOwn(mode) ? std::optional(mode) : std::nullopt;
+        const auto own = platform::blendModeDrawsOwn(mode) ? std::optional(mode) : std::nullopt;
+        if (blend_ != own) blend_ = own, touch();
     }
 
     double x() const { return x_; }
@@ -66,8 +71,14 @@ public:
     // the parent's space to device pixels.
     virtual void paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) = 0;
 
+    // Goes up with every change of what the tree under this object, the top
+    // of its tree, shows; what is off the stage counts nothing.
+    unsigned long revision() const { return revision_; }
+
 protected:
     DisplayNode() = default;
+    // What it shows changed: counted on the top of the tree while on stage.
+    void touch();
     // The object and what it holds join (true) or leave the stage.
     virtual void setOnStage(bool on);
     // The alpha, blend mode and matrix it draws with; false when hidden.
@@ -82,6 +93,7 @@ private:
         if (field == v) return;
         field = v;
         local_dirty_ = true;
+        touch();
     }
 
     double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0, alpha_ = 1;
@@ -91,6 +103,7 @@ private:
     bool on_stage_ = false;
     bool local_dirty_ = true;
     Affine local_;
+    unsigned long revision_ = 0;
 };
 
 }  // namespace modules::gpu::framework

@@ -38,6 +38,7 @@ void Framework::fail(const std::string& why) {
 void Framework::start() {
     if (disposed_) return;
     Ref<Framework> keep(this);
+    ++revision_;
     if (root_) {
         running_ = true;
         return;
@@ -64,6 +65,7 @@ void Framework::dispose() {
     if (disposed_) return;
     disposed_ = true;
     running_ = false;
+    ++revision_;
     device_->shutdown();
     renderer_ = nullptr;
 }
@@ -78,24 +80,46 @@ void Framework::handleEvent(const SDL_Event& e) {
     if (!device_->restore()) fail("the drawing device cannot make its textures again");
 }
 
+bool Framework::changed() const {
+    return drawn_.own != revision_ || drawn_.scene != stage_->revision() || drawn_.textures != device_->revision();
+}
+
 void Framework::render() {
+    const bool unchanged = !changed();
     draw_calls_ = quads_ = 0;
-    if (!running_ || disposed_ || !renderer_ || !(stage_width_ > 0) || !(stage_height_ > 0)) return;
+    drawn_ = {revision_, stage_->revision(), device_->revision()};
+    if (!running_ || disposed_ || !renderer_ || !(stage_width_ > 0) || !(stage_height_ > 0)) {
+        sent_ = false;
+        return;
+    }
     // Window pixels to the renderer's own (they differ on dense screens).
     int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    if (unchanged && sent_ && out_w == sent_w_ && out_h == sent_h_) {
+        // The same scene on the same output (a frame the window asked for):
+        // what the last frame sent goes again, without walking the tree.
+        SDL_RenderSetViewport(renderer_, nullptr);
+        draw_calls_ = Painter::resend(renderer_, buffers_);
+        quads_ = buffers_.sentQuads;
+        return;
+    }
     if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSize(w, &win_w, &win_h);
     const double px = win_w > 0 ? double(out_w) / win_w : 1, py = win_h > 0 ? double(out_h) / win_h : 1;
     const Viewport& v = viewport_;
     const Affine toDevice{v.width / stage_width_ * px, 0, 0, v.height / stage_height_ * py, v.x * px, v.y * py};
     SDL_RenderSetViewport(renderer_, nullptr);
     Painter painter(renderer_, int(std::lround(v.x * px)), int(std::lround(v.y * py)),
-                    int(std::lround((v.x + v.width) * px)), int(std::lround((v.y + v.height) * py)));
+                    int(std::lround((v.x + v.width) * px)), int(std::lround((v.y + v.height) * py)), &buffers_);
     painter.setBackdrop(backdrop_);
     stage_->paint(painter, toDevice, 1, platform::BlendMode::Normal);
     painter.finish();
     draw_calls_ = painter.drawCalls();
     quads_ = painter.quads();
+    sent_ = true;
+    sent_w_ = out_w;
+    sent_h_ = out_h;
+    // Taken after the frame: text pictures made while drawing count as drawn.
+    drawn_ = {revision_, stage_->revision(), device_->revision()};
 }
 
 }  // namespace modules::gpu::framework

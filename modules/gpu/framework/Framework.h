@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/types/RefCounted.h"
+#include "modules/gpu/framework/Painter.h"
 #include "modules/gpu/framework/RenderDevice.h"
 #include "modules/gpu/framework/Sprite.h"
 
@@ -45,7 +46,10 @@ public:
     // only resumes drawing.
     void start();
     // Stops drawing; the scene stays.
-    void stop() { running_ = false; }
+    void stop() {
+        running_ = false;
+        ++revision_;
+    }
     bool running() const { return running_; }
     // Frees every texture; the framework draws nothing more.
     void dispose();
@@ -58,9 +62,14 @@ public:
     struct Viewport {
         double x = 0, y = 0, width = 0, height = 0;
     };
-    void setViewport(const Viewport& v) { viewport_ = v; }
+    void setViewport(const Viewport& v) {
+        if (v.x != viewport_.x || v.y != viewport_.y || v.width != viewport_.width || v.height != viewport_.height)
+            ++revision_;
+        viewport_ = v;
+    }
     const Viewport& viewport() const { return viewport_; }
     void setStageSize(double width, double height) {
+        if (width != stage_width_ || height != stage_height_) ++revision_;
         stage_width_ = width;
         stage_height_ = height;
     }
@@ -69,9 +78,15 @@ public:
 
     // The colour the renderer is cleared to under the scene (0xRRGGBB):
     // what "erase" shows through.
-    void setBackdrop(uint32_t rgb) { backdrop_ = rgb; }
+    void setBackdrop(uint32_t rgb) {
+        if (rgb != backdrop_) ++revision_;
+        backdrop_ = rgb;
+    }
     // Draws one frame over what the renderer holds.
     void render();
+    // Whether a frame drawn now would differ from the last one `render`
+    // drew: the scene, its textures, the viewport or the state changed.
+    bool changed() const;
     // Reads the renderer's events: a device reset.
     void handleEvent(const SDL_Event& e);
 
@@ -94,6 +109,16 @@ private:
     bool disposed_ = false;
     int draw_calls_ = 0;
     int quads_ = 0;
+    Painter::Buffers buffers_;
+    // Whether the buffers hold the last frame's draw calls, made for an
+    // output of this size.
+    bool sent_ = false;
+    int sent_w_ = 0, sent_h_ = 0;
+    // Changes of the framework's own state, and what the last frame drew.
+    unsigned long revision_ = 1;
+    struct Drawn {
+        unsigned long own = 0, scene = 0, textures = 0;
+    } drawn_;
 };
 
 }  // namespace modules::gpu::framework

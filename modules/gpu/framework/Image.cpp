@@ -11,7 +11,7 @@ void Image::paint(Painter& painter, const Affine& parent, double alpha, platform
     platform::BlendMode b;
     if (!drawState(parent, alpha, blend, m, a, b)) return;
     painter.picture(*region_.texture, region_.x, region_.y, region_.width, region_.height, region_.width,
-                    region_.height, m, a, b);
+                    region_.height, m, a, b, &quad_);
 }
 
 }  // namespace modules::gpu::framework

@@ -4,6 +4,7 @@
 // draws nothing until it is given a region of a live texture.
 
 #include "modules/gpu/framework/DisplayNode.h"
+#include "modules/gpu/framework/Painter.h"
 #include "modules/gpu/framework/TextureRegion.h"
 
 namespace modules::gpu::framework {
@@ -13,7 +14,10 @@ public:
     explicit Image(TextureRegion region) : region_(std::move(region)) {}
 
     const TextureRegion& region() const { return region_; }
-    void setRegion(TextureRegion region) { region_ = std::move(region); }
+    void setRegion(TextureRegion region) {
+        region_ = std::move(region);
+        touch();
+    }
     // Whether it has pixels to show: a live texture.
     bool drawable() const { return region_.texture && region_.texture->sdl(); }
 
@@ -21,6 +25,7 @@ public:
 
 private:
     TextureRegion region_;
+    QuadCache quad_;
 };
 
 }  // namespace modules::gpu::framework

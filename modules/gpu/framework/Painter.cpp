@@ -8,7 +8,17 @@
 
 namespace modules::gpu::framework {
 
-Painter::Painter(SDL_Renderer* renderer, int x0, int y0, int x1, int y1) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer, int x0, int y0, int x1, int y1, Buffers* buffers)
+    : renderer_(renderer),
+      buffers_(buffers ? *buffers : own_),
+      vertices_(buffers_.vertices),
+      indices_(buffers_.indices) {
+    vertices_.clear();
+    indices_.clear();
+    buffers_.sentVertices.clear();
+    buffers_.sentIndices.clear();
+    buffers_.sent.clear();
+    buffers_.sentQuads = 0;
     vertices_.reserve(4 * 256);
     indices_.reserve(6 * 256);
     clips_.push_back({x0, y0, std::max(x0, x1), std::max(y0, y1)});
@@ -36,19 +46,64 @@ void Painter::flush() {
                            static_cast<int>(indices_.size())) != 0)
         TRACE("GPU layer: draw failed: ", SDL_GetError());
     ++draw_calls_;
+    auto& b = buffers_;
+    b.sent.push_back({texture_, blend_, applied_, int(b.sentVertices.size()), int(vertices_.size()),
+                      int(b.sentIndices.size()), int(indices_.size())});
+    b.sentVertices.insert(b.sentVertices.end(), vertices_.begin(), vertices_.end());
+    b.sentIndices.insert(b.sentIndices.end(), indices_.begin(), indices_.end());
     vertices_.clear();
     indices_.clear();
 }
 
+int Painter::resend(SDL_Renderer* renderer, const Buffers& b) {
+    bool clipSet = false;
+    Box clip{0, 0, 0, 0};
+    for (const Batch& batch : b.sent) {
+        const Box& c = batch.clip;
+        if (!clipSet || c.x0 != clip.x0 || c.y0 != clip.y0 || c.x1 != clip.x1 || c.y1 != clip.y1) {
+            SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+            SDL_RenderSetClipRect(renderer, &r);
+            clip = c;
+            clipSet = true;
+        }
+        SDL_SetTextureBlendMode(batch.texture, batch.blend);
+        if (SDL_RenderGeometry(renderer, batch.texture, b.sentVertices.data() + batch.firstVertex,
+                               batch.vertexCount, b.sentIndices.data() + batch.firstIndex, batch.indexCount) != 0)
+            TRACE("GPU layer: draw failed: ", SDL_GetError());
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    return int(b.sent.size());
+}
+
 void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double sy, double sw, double sh, double w,
-                   double h, const Affine& m, double alpha, SDL_BlendMode blend, uint32_t tint) {
+                   double h, const Affine& m, double alpha, SDL_BlendMode blend, uint32_t tint, QuadCache* cache) {
     if (!texture || texW <= 0 || texH <= 0 || !(w > 0) || !(h > 0) || !(sw > 0) || !(sh > 0)) return;
     if (texture != texture_ || blend != blend_) {
         flush();
         texture_ = texture;
         blend_ = blend;
     }
-    const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    const QuadCache::Key key{texture, texW, texH, sx, sy, sw, sh, w, h, m, alpha, tint};
+    if (cache) {
+        if (!cache->valid || !(cache->key == key)) {
+            make(key, *cache);
+            cache->key = key;
+            cache->valid = true;
+        }
+        queue(*cache);
+        return;
+    }
+    QuadCache made;
+    make(key, made);
+    queue(made);
+}
+
+void Painter::make(const QuadCache::Key& k, QuadCache& out) {
+    out.nx = out.ny = 0;
+    const double w = k.w, h = k.h, sw = k.sw, sh = k.sh;
+    const Affine& m = k.m;
+    const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(k.alpha, 0.0, 1.0) * 255));
+    const uint32_t tint = k.tint;
     auto tinted = [a, tint](int shift) { return Uint8((((tint >> shift) & 0xFF) * a + 127) / 255); };
     const SDL_Color colour = tint == 0xFFFFFF ? SDL_Color{a, a, a, a} : SDL_Color{tinted(16), tinted(8), tinted(0), a};
 
@@ -69,8 +124,8 @@ void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double s
         tex[0] = s0, tex[1] = s0 + sl;
         return 2;
     };
-    const int nx = axis(w, sx, sw, std::hypot(m.a, m.b) * w / sw, xs, us);
-    const int ny = axis(h, sy, sh, std::hypot(m.c, m.d) * h / sh, ys, vs);
+    const int nx = axis(w, k.sx, sw, std::hypot(m.a, m.b) * w / sw, xs, us);
+    const int ny = axis(h, k.sy, sh, std::hypot(m.c, m.d) * h / sh, ys, vs);
 
     // Not turned: on whole pixels, as the native display list draws it.
     const bool upright = m.b == 0 && m.c == 0;
@@ -80,7 +135,7 @@ void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double s
         y0 = std::round(m.ty), y1 = std::round(m.d * h + m.ty);
         if (x0 == x1 || y0 == y1) return;
     }
-    const int base = static_cast<int>(vertices_.size());
+    SDL_Vertex* v = out.vertices;
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
             double px, py;
@@ -90,29 +145,40 @@ void Painter::quad(SDL_Texture* texture, int texW, int texH, double sx, double s
             } else {
                 m.apply(xs[i], ys[j], px, py);
             }
-            vertices_.push_back(
-                SDL_Vertex{{float(px), float(py)}, colour, {float(us[i] / texW), float(vs[j] / texH)}});
+            *v++ = SDL_Vertex{{float(px), float(py)}, colour, {float(us[i] / k.texW), float(vs[j] / k.texH)}};
         }
     }
+    out.nx = nx;
+    out.ny = ny;
+}
+
+void Painter::queue(const QuadCache& q) {
+    if (q.nx == 0) return;
+    const int nx = q.nx, ny = q.ny, base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), q.vertices, q.vertices + nx * ny);
+    const size_t at = indices_.size();
+    indices_.resize(at + size_t(6 * (nx - 1) * (ny - 1)));
+    int* out = indices_.data() + at;
     for (int j = 0; j + 1 < ny; ++j) {
         for (int i = 0; i + 1 < nx; ++i) {
             const int k = base + j * nx + i;
-            for (int v : {k, k + 1, k + nx + 1, k, k + nx + 1, k + nx}) indices_.push_back(v);
+            *out++ = k, *out++ = k + 1, *out++ = k + nx + 1;
+            *out++ = k, *out++ = k + nx + 1, *out++ = k + nx;
         }
     }
     ++quads_;
 }
 
 void Painter::picture(Texture& t, double sx, double sy, double sw, double sh, double w, double h, const Affine& m,
-                      double alpha, platform::BlendMode mode) {
+                      double alpha, platform::BlendMode mode, QuadCache* cache) {
     if (mode == platform::BlendMode::Erase) {
         if (SDL_Texture* s = t.silhouette()) {
             quad(s, t.width(), t.height(), sx, sy, sw, sh, w, h, m, alpha, BlendModes::toSdl(platform::BlendMode::Normal),
-                 backdrop_);
+                 backdrop_, cache);
             return;
         }
     }
-    quad(t.sdl(), t.width(), t.height(), sx, sy, sw, sh, w, h, m, alpha, BlendModes::toSdl(mode));
+    quad(t.sdl(), t.width(), t.height(), sx, sy, sw, sh, w, h, m, alpha, BlendModes::toSdl(mode), 0xFFFFFF, cache);
 }
 
 bool Painter::pushClip(double x0, double y0, double x1, double y1) {
@@ -139,6 +205,7 @@ void Painter::finish() {
     if (finished_) return;
     finished_ = true;
     flush();
+    buffers_.sentQuads = quads_;
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -27,10 +27,12 @@ SDL_Texture* RenderDevice::upload(const platform::BitmapData& picture) {
 void RenderDevice::drop(Texture* t) {
     auto it = std::find(textures_.begin(), textures_.end(), t);
     if (it != textures_.end()) textures_.erase(it);
+    ++revision_;
 }
 
 bool RenderDevice::restore() {
     if (!renderer_) return false;
+    ++revision_;
     bool ok = true;
     // A copy: a source may make or drop textures.
     const std::vector<Texture*> list = textures_;
@@ -44,6 +46,7 @@ void RenderDevice::shutdown() {
     const std::vector<Texture*> list = textures_;
     for (Texture* t : list) t->freeTexture();
     textures_.clear();
+    ++revision_;
     renderer_ = nullptr;
 }
 

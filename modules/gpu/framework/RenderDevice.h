@@ -35,14 +35,20 @@ public:
 
     // Textures alive on the device.
     int textureCount() const { return static_cast<int>(textures_.size()); }
+    // Goes up whenever a texture is made, freed or made again.
+    unsigned long revision() const { return revision_; }
 
 private:
     friend class Texture;
-    void add(Texture* t) { textures_.push_back(t); }
+    void add(Texture* t) {
+        textures_.push_back(t);
+        ++revision_;
+    }
     void drop(Texture* t);
 
     SDL_Renderer* renderer_;
     std::vector<Texture*> textures_;
+    unsigned long revision_ = 0;
 };
 
 }  // namespace modules::gpu::framework

@@ -30,6 +30,7 @@ void Sprite::addChild(const Ref<DisplayNode>& child) {
     children_.push_back(child);
     child->parent_ = this;
     if (onStage()) child->setOnStage(true);
+    touch();
 }
 
 void Sprite::removeChild(const Ref<DisplayNode>& child) {
@@ -39,6 +40,7 @@ void Sprite::removeChild(const Ref<DisplayNode>& child) {
     children_.erase(children_.begin() + i);
     child->parent_ = nullptr;
     if (child->onStage()) child->setOnStage(false);
+    touch();
 }
 
 void Sprite::removeFromParent() {
@@ -53,6 +55,7 @@ void Sprite::setChildIndex(const Ref<DisplayNode>& child, int index) {
     Ref<DisplayNode> keep = child;
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + to, keep);
+    touch();
 }
 
 DisplayNode* Sprite::getChildAt(int index) const {

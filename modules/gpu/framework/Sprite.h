@@ -34,7 +34,10 @@ public:
     struct Rect {
         double x, y, width, height;
     };
-    void setClipRect(std::optional<Rect> rect) { clip_ = rect; }
+    void setClipRect(std::optional<Rect> rect) {
+        clip_ = rect;
+        touch();
+    }
     const std::optional<Rect>& clipRect() const { return clip_; }
 
     void paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) override;

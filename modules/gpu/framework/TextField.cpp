@@ -25,6 +25,7 @@ void TextField::setText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
     ++version_;
+    touch();
 }
 
 const platform::TextLayout& TextField::layout() {
@@ -70,7 +71,7 @@ void TextField::paint(Painter& painter, const Affine& parent, double alpha, plat
     }
     if (!raster_ || !raster_->sdl()) return;
     const double w = raster_->width() / raster_scale_, h = raster_->height() / raster_scale_;
-    painter.picture(*raster_, 0, 0, raster_->width(), raster_->height(), w, h, m, a, b);
+    painter.picture(*raster_, 0, 0, raster_->width(), raster_->height(), w, h, m, a, b, &quad_);
 }
 
 }  // namespace modules::gpu::framework

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "modules/gpu/framework/DisplayNode.h"
+#include "modules/gpu/framework/Painter.h"
 #include "modules/gpu/framework/RenderDevice.h"
 #include "modules/gpu/framework/Texture.h"
 #include "platform/TextFormat.h"
@@ -50,6 +51,7 @@ private:
     platform::TextLayout layout_;
     uint32_t layout_version_ = 0;
     core::types::Ref<Texture> raster_;
+    QuadCache quad_;
     double raster_scale_ = 0;
     uint32_t raster_version_ = 0;
     int rasters_ = 0;

@@ -13,9 +13,12 @@ TEST(GpuProgramStartTest, TheProgramStartsOnTheGpuLayerLoadedFromItsBytes) {
     EXPECT_TRUE(run.usingGpu);
     EXPECT_TRUE(run.gpuBackend);
     EXPECT_FALSE(run.traced("GPU layer failed"));
-    // Nothing is on the screen yet but the backdrop: the same first frame
-    // as on the native display list (see the dummy driver's test).
-    EXPECT_TRUE(run.plain(0xFFF3E6D0u));
+    // The atlases are unpacked from the program's own bytes, so the very
+    // first frame already shows the intro's splash over the backdrop (the
+    // native fall-back of the dummy driver's test has no display list
+    // installed and shows the backdrop alone).
+    EXPECT_FALSE(run.traced("could not be decoded"));
+    EXPECT_FALSE(run.plain(0xFFF3E6D0u));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,16 @@ protected:
         std::string error;
         if (!stage.open(error)) GTEST_SKIP() << "no SDL video: " << error;
         list.setBackdrop(stage.backdrop());
-        stage.setDrawHook([this](SDL_Renderer* r) {
-            list.draw(r);
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(r, &w, &h);
-            width = w;
-            shown.assign(size_t(w) * h, 0);
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4);
-        });
+        stage.setDrawHook([this](SDL_Renderer* r) { drawAndRead(r); });
+    }
+    // Draws the list into the frame and keeps what the window shows.
+    void drawAndRead(SDL_Renderer* r) {
+        list.draw(r);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        width = w;
+        shown.assign(size_t(w) * h, 0);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), w * 4);
     }
     // Pixels that the window and the compositor's picture disagree on.
     int differences() {
@@ -84,6 +87,60 @@ TEST_F(PresentTest, WindowShowsThePicture) {
     list.texturesLost();
     ASSERT_TRUE(stage.runFrames(1));
     EXPECT_EQ(shown, before);
+}
+
+// Wired as the program wires it, with the list's change hook: a still
+// picture is neither drawn nor presented, a change is presented on the next
+// frame, and so is whatever makes the window need its picture again.
+TEST_F(PresentTest, StillPictureIsNotPresentedAgain) {
+    stage.setDrawHook([this](SDL_Renderer* r) { drawAndRead(r); }, [this] { return list.update(); });
+    auto a = list.createBitmap(make<BitmapData>(30, 30, true, 0xFFFF0000u));
+    list.stage()->addChild(a);
+    ASSERT_TRUE(stage.runFrames(3));
+    const long settled = stage.presentedFrames();
+    ASSERT_TRUE(stage.runFrames(20));
+    EXPECT_EQ(stage.presentedFrames(), settled);
+
+    a->setX(100);
+    ASSERT_TRUE(stage.runFrames(1));
+    EXPECT_EQ(stage.presentedFrames(), settled + 1);
+    EXPECT_EQ(at(105, 5), 0xFFFF0000u);
+    EXPECT_EQ(at(5, 5), 0xFF000000u | stage.backdrop());
+    EXPECT_EQ(differences(), 0);
+
+    auto expose = [this] {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(stage.window());
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+        // The offscreen driver's picture keeps the size the window opened
+        // at: after a size change only the presenting is looked at.
+        bool sameSize;
+    };
+    const Case cases[] = {
+        {"exposed", expose, true},
+        {"lost textures", [this] { list.texturesLost(); }, true},
+        {"resized", [this] { SDL_SetWindowSize(stage.window(), 320, 568); }, false},
+        {"full screen", [this] { stage.setFullScreen(true); }, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(stage.runFrames(3));
+        const long before = stage.presentedFrames();
+        shown.clear();
+        c.apply();
+        ASSERT_TRUE(stage.runFrames(1));
+        EXPECT_EQ(stage.presentedFrames(), before + 1) << c.name;
+        if (c.sameSize) {
+            EXPECT_EQ(differences(), 0) << c.name;
+        }
+        ASSERT_TRUE(stage.runFrames(3));
+        EXPECT_EQ(stage.presentedFrames(), before + 1) << c.name;
+    }
 }
 
 TEST(CairoDisplayList, OffscreenWithoutRenderer) {

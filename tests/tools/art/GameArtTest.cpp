@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/ArtData.h"
+#include "platform/PackedPixels.h"
 #include "tools/art/AtlasLayout.h"
 #include "tools/art/Catalogue.h"
 
@@ -70,11 +71,10 @@ TEST(GameArt, EmbeddedTablesMatchTheLayout) {
     ASSERT_EQ(config::ArtData::sheetCount(), 20);
     for (int a = 0; a < 20; ++a) {
         const auto& s = config::ArtData::sheets()[a];
-        ASSERT_GT(s.size, 33u);
-        EXPECT_EQ(std::memcmp(s.png, "\x89PNG\r\n\x1a\n", 8), 0) << a;
-        // The IHDR chunk carries the size, big-endian, at bytes 16 and 20.
-        auto be = [&](int at) { return (s.png[at] << 24) | (s.png[at + 1] << 16) | (s.png[at + 2] << 8) | s.png[at + 3]; };
-        EXPECT_EQ(be(16), s.width) << a;
-        EXPECT_EQ(be(20), s.height) << a;
+        // Packed pixels of the atlas's size.
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::PackedPixels::size({s.packed, s.size}, w, h)) << a;
+        EXPECT_EQ(w, s.width) << a;
+        EXPECT_EQ(h, s.height) << a;
     }
 }
