@@ -1,5 +1,6 @@
 #include "config/BaseRoot.h"
 
+#include "app/Game.h"
 #include "app/profile/AppProfile.h"
 #include "app/profile/GameConfig.h"
 #include "billing/PaymentSystem.h"
@@ -29,14 +30,21 @@ void BaseRoot::construct() {
         if (app_profile) app_profile->updateUserParams();
     });
     app_profile = make<app::profile::AppProfile>();
-    // Event names carry the player's coins as they stand at sending, read
-    // through the root in force (the wrapper may outlive this one). The
-    // match screen is still the content pipeline's stand-in, without the
-    // two sides' points, so no match reads as tied.
-    statistics->set_readers({.coins = [] {
-        const core::types::Ref<BaseRoot>& root = base_root;
-        return root && root->app_profile ? int32_t(root->app_profile->coins) : int32_t(0);
-    }});
+    // Event names carry the player's coins as they stand at sending, and
+    // whether the match on the root is tied, read through the root in force
+    // (the wrapper may outlive this one).
+    statistics->set_readers({.coins =
+                                 [] {
+                                     const core::types::Ref<BaseRoot>& root = base_root;
+                                     return root && root->app_profile ? int32_t(root->app_profile->coins)
+                                                                      : int32_t(0);
+                                 },
+                             .match_tied = [] {
+                                 const core::types::Ref<BaseRoot>& root = base_root;
+                                 const core::types::Ref<app::Game> game = root ? root->findChild<app::Game>() : nullptr;
+                                 return game && game->get_my_profile()->get_points() ==
+                                                    game->get_opponent_profile()->get_points();
+                             }});
     FRAME_HEADBAND = getFrameIndex("first");
     FRAME_LOBBY = getFrameIndex("lobby");
     FRAME_GAME = getFrameIndex("game");
