@@ -22,10 +22,8 @@ using app::profile::GameConfig;
 using app::profile::GameProfile;
 using core::events::Event;
 using core::events::Listener;
-using core::types::Function;
 using core::types::make;
 using core::types::Ref;
-using core::types::Value;
 
 uint32_t Game::seedFor(bool botOn, int difficulty, double u) {
     if (botOn && difficulty == 0) return 0;
@@ -138,20 +136,10 @@ void Game::game_lose(bool knockout) {
     playJingle(my_profile->get_points() == opponent_profile->get_points() ? SOUND_TIE : SOUND_LOSE);
 }
 
-const Ref<Function>& Game::themeAgain() {
-    if (!theme_again) {
-        // Looked up when the jingle ends: the music outlives the screen.
-        theme_again = Function::of([](const std::vector<Value>&) {
-            if (config::BaseRoot::base_root) config::BaseRoot::base_root->playBackground();
-            return Value();
-        });
-    }
-    return theme_again;
-}
-
 void Game::playJingle(const char* name) {
     core::SoundData::TIME_CHANGE = 0.25;
-    core::SoundData::playBackground(name, themeAgain());
+    const Ref<config::BaseRoot>& root = config::BaseRoot::base_root;
+    core::SoundData::playBackground(name, root ? root->get_theme_again() : nullptr);
 }
 
 void Game::restart() {

@@ -25,7 +25,6 @@
 
 #include "app/BasicFrame.h"
 #include "app/profile/GameProfile.h"
-#include "core/types/Function.h"
 
 namespace config {
 class BaseRoot;
@@ -85,7 +84,6 @@ private:
     // Ends both boards, the player's first; false when an end has run.
     bool endBoards();
     void playJingle(const char* name);
-    const core::types::Ref<core::types::Function>& themeAgain();
 
     uint32_t random_seed = 0;
     bool bare = false;
@@ -96,7 +94,6 @@ private:
     core::types::Ref<app::game::game_space::GameSpaceAI> game_space_ai;
     core::types::Ref<core::display::Clip> bottom_bar;
     core::types::Ref<config::BaseRoot> base_root;
-    core::types::Ref<core::types::Function> theme_again;
 };
 
 }  // namespace app

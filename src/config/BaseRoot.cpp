@@ -14,6 +14,7 @@ namespace config {
 using core::events::Event;
 using core::types::Function;
 using core::types::make;
+using core::types::Ref;
 using core::types::Value;
 
 BaseRoot::~BaseRoot() = default;
@@ -110,7 +111,7 @@ void BaseRoot::event_stop() {
     }
 }
 
-void BaseRoot::playBackground() {
+const Ref<Function>& BaseRoot::get_theme_again() {
     if (!theme_again_) {
         // Looked up at the end of each channel: the music outlives no root.
         theme_again_ = Function::of([](const std::vector<Value>&) {
@@ -118,8 +119,12 @@ void BaseRoot::playBackground() {
             return Value();
         });
     }
+    return theme_again_;
+}
+
+void BaseRoot::playBackground() {
     core::SoundData::TIME_CHANGE = 1;
-    core::SoundData::playBackground(THEME, theme_again_);
+    core::SoundData::playBackground(THEME, get_theme_again());
 }
 
 }  // namespace config

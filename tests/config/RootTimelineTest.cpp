@@ -37,12 +37,11 @@ class TestRoot : public Clip {
     TOL_NODE(TestRoot, Clip, config::Structure::S_Model)
 };
 
-// A root that is its own root for the test's length, and leaves it at the
-// end as the program's teardown does: nodes attached to it drop their
-// subscriptions, some of which (a piece's on its own button) hold a node's
-// ancestor and would otherwise keep the tree alive.
+// The root, detached when it goes, as the program's teardown does: the
+// match screen's boards and the piece buttons hold parts of an attached
+// tree (side-state listeners, the toggle group) until they leave it.
 struct AttachedRoot : Ref<Clip> {
-    explicit AttachedRoot(Ref<Clip> r) : Ref<Clip>(std::move(r)) {}
+    explicit AttachedRoot(Ref<Clip> r) : Ref<Clip>(std::move(r)) { get()->set_root(get()); }
     AttachedRoot(const AttachedRoot&) = delete;
     AttachedRoot& operator=(const AttachedRoot&) = delete;
     ~AttachedRoot() {
@@ -52,9 +51,7 @@ struct AttachedRoot : Ref<Clip> {
 
 AttachedRoot makeRoot() {
     config::AppClasses::registerAll();
-    Ref<Clip> root = Clip::create<TestRoot>();
-    root->set_root(root.get());
-    return AttachedRoot(std::move(root));
+    return AttachedRoot(Clip::create<TestRoot>());
 }
 
 std::string classOf(const Clip& c) {

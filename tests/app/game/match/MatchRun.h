@@ -11,6 +11,7 @@
 // Sides are "me" (the player's board) and "bot".
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ protected:
 
     // Boots and enters a match; `u` is the unseeded draw the seed comes
     // from. The boards stay paused.
+    // `configure` runs after the boot, before the match screen is made.
+    void enterMatchWith(const std::function<void()>& configure, double u = 0.5) {
+        configure_ = configure;
+        enterMatch(u);
+        configure_ = nullptr;
+    }
     void enterMatch(double u = 0.5) {
         trace.clear();
         ticks = 0;
@@ -64,6 +71,7 @@ protected:
         // After the boot, which reads the tuning record.
         GameConfig::AI_1_ENABLED = bot_plays_me;
         GameConfig::LOBBY_INDEX = room;
+        if (configure_) configure_();
         auto& profile = *root().app_profile;
         profile.tutorial_completed = {"tutorial_1", "tutorial_2", "tutorial_3", "tutorial_4", "tutorial_5"};
         profile.player_stars = stars;
@@ -162,6 +170,7 @@ private:
     int steps_me = 0;
     int steps_bot = 0;
     bool ended = false;
+    std::function<void()> configure_;
 };
 
 }  // namespace match_test

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "MatchRun.h"
+#include "app/game/game_space/OpponentIcons.h"
+#include "app/game/game_space/Pieces.h"
 #include "core/SoundData.h"
 
 namespace match_test {
@@ -30,6 +32,47 @@ TEST_F(MatchTest, TheScreenHoldsBothBoardsSeededAndPausedWithTheBotOnTheHiddenOn
     // Both stacks start identical.
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 3; ++y) EXPECT_EQ(mine->getPiece(x, y)->getType(), bot->getPiece(x, y)->getType());
+}
+
+TEST_F(MatchTest, TheBackdropShowsTheRoomAndTheBotDrawsThePortrait) {
+    struct Case {
+        int room;
+        int frame;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 2}}) {
+        SCOPED_TRACE(c.room);
+        room = c.room;
+        app::game::game_space::OpponentIcons::CURRENT_INDEX = -1;
+        enterMatch();
+        auto background = game->getChildByName("background");
+        ASSERT_TRUE(background);
+        EXPECT_EQ(background->get_currentFrame(), c.frame);
+        // The draw after the seed's: from the fixed sequence, within 0..99.
+        EXPECT_GE(int(app::game::game_space::OpponentIcons::CURRENT_INDEX), 0);
+        EXPECT_LE(int(app::game::game_space::OpponentIcons::CURRENT_INDEX), 99);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MatchTest, ThePortraitIsTheNearestWholeNumberTo99TimesTheDraw) {
+    using app::game::game_space::OpponentIcons;
+    struct Case {
+        double u;
+        int index;
+    };
+    for (Case c : {Case{0.0, 0}, Case{0.00505, 0}, Case{0.00506, 1}, Case{0.5, 50}, Case{0.99999, 99}}) {
+        random.reset();
+        random.push({c.u});
+        OpponentIcons::calcIcon();
+        EXPECT_EQ(int(OpponentIcons::CURRENT_INDEX), c.index) << c.u;
+    }
+    // Without the bot nothing draws it.
+    OpponentIcons::CURRENT_INDEX = 42;
+    GameConfig::AI_2_ENABLED = false;
+    enterMatchWith([] { GameConfig::AI_2_ENABLED = false; });
+    EXPECT_EQ(int(OpponentIcons::CURRENT_INDEX), 42);
+    EXPECT_FALSE(game->get_game_space_ai()->get_game_ai());
 }
 
 TEST_F(MatchTest, SeedRuleBothWays) {
@@ -213,6 +256,56 @@ TEST_F(MatchTest, SeedZeroDifficultyZeroTheBotsFirstMoveOnRunningTick511) {
         ++n;
     }
     EXPECT_EQ(n, 511);
+}
+
+// A replay: the seed, the player's input at its ticks, the state at tick N.
+struct Replay {
+    const char* name;
+    double u;
+    struct Input {
+        int tick, x1, y1, x2, y2;
+    };
+    std::vector<Input> inputs;
+    int ticks;
+    const char* grid;  // the player's grid at the last tick, row 9 first
+    int points;
+};
+
+TEST_F(MatchTest, ReplaysOfPlayerSwapsReachTheirState) {
+    const Replay cases[] = {
+        {"seed 0: a swap refused, one undone, one making 4 4 4 in row 1",
+         0.5,
+         {{40, 0, 0, 2, 0}, {40, 0, 0, 1, 0}, {45, 6, 2, 6, 1}},
+         120,
+         "........./........./........./........./........./........./........./451145351/040431212/031135455/",
+         60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterMatch(c.u);
+        release();
+        size_t next = 0;
+        for (int t = 1; t <= c.ticks; ++t) {
+            while (next < c.inputs.size() && c.inputs[next].tick == t) {
+                const auto& in = c.inputs[next++];
+                game->get_game_space()->changePiecesByCoord(in.x1, in.y1, in.x2, in.y2);
+            }
+            step();
+        }
+        std::string g;
+        GameSpace* b = game->get_game_space();
+        for (int y = 9; y >= 0; --y) {
+            for (int x = 0; x < 9; ++x) {
+                auto* p = b->getPiece(x, y);
+                g += p ? char('0' + p->getType()) : '.';
+            }
+            g += "/";
+        }
+        EXPECT_EQ(g, c.grid);
+        EXPECT_EQ(game->get_my_profile()->get_points(), c.points);
+        TearDown();
+        SetUp();
+    }
 }
 
 // Both boards played by bots to the end.
