@@ -210,6 +210,63 @@ TEST_F(MatchTest, ReplayTwoEndsInOneChainOnlyTheFirstCounts) {
     }
 }
 
+// Random end triggers in random order, some from inside another's
+// dispatch: the first decides, everything later does nothing.
+TEST_F(MatchTest, RandomEndTriggersOnlyTheFirstCounts) {
+    core::types::RandomGenerator r(20261227);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        enterMatch();
+        auto& profile = *root().app_profile;
+        profile.coins = 1;
+        const int played = profile.played_games;
+        auto& me = *game->get_my_profile();
+        auto& bot = *game->get_opponent_profile();
+        int first = -1;  // 1 win, 0 loss
+        const auto trigger = [&](int kind) {
+            const bool ended = game->get_is_end();
+            int result = -1;
+            switch (kind) {
+                case 0: me.set_level(10); result = 0; break;
+                case 1: bot.set_level(10); result = 1; break;
+                case 2: me.set_points(25000); result = 1; break;
+                case 3: bot.set_points(25000); result = me.get_points() >= 25000 ? 1 : 0; break;
+                default:
+                    me.get_eventDispatcher()->invoke(core::types::make<Event>(GameProfile::EVENT_GAME_TIME_ZERO));
+                    result = me.get_points() > bot.get_points() ? 1 : 0;
+            }
+            if (!ended && game->get_is_end() && first < 0) first = result;
+        };
+        // One trigger fires a second one from inside its own dispatch.
+        const int inner = r.getRange(0, 5);
+        me.get_eventDispatcher()->addEventListener(
+            GameProfile::EVENT_CHANGE_LEVEL,
+            Listener::of(nullptr, "interfere", [&, inner](Event&) { trigger(inner); }));
+        for (int i = 0; i < 4; ++i) trigger(r.getRange(0, 5));
+        ASSERT_TRUE(game->get_is_end());
+        EXPECT_EQ(DialogStars::WIN, first);
+        EXPECT_EQ(profile.played_games, played + 1);
+        EXPECT_EQ(profile.coins, first == 1 ? 3 : 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MatchTest, TheBotsBoardTicksFirst) {
+    enterMatch();
+    release();
+    std::vector<std::string> order;
+    for (auto* b : {static_cast<GameSpace*>(game->get_game_space()), static_cast<GameSpace*>(game->get_game_space_ai())}) {
+        const std::string name = b == game->get_game_space() ? "me" : "bot";
+        b->get_eventDispatcher()->addEventListener(GameSpace::EVENT_GAME_UPDATE,
+                                                   Listener::of(nullptr, "order", [&order, name](Event&) {
+                                                       order.push_back(name);
+                                                   }));
+    }
+    tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"bot", "me"}));
+}
+
 TEST_F(MatchTest, LeavingTheRootClearsBothSidesDispatchers) {
     enterMatch();
     auto me = game->get_my_profile();
