@@ -365,6 +365,49 @@ TEST_F(MatchTest, ReplaysOfPlayerSwapsReachTheirState) {
     }
 }
 
+// Taps through the platform's pointer: the piece buttons hear them through
+// the hit test. Seed 0: tapping (6, 2) and then (6, 1) makes 4 4 4 in row 1.
+TEST_F(MatchTest, TwoTapsOnThePlayersBoardSwapAndScore) {
+    enterMatch();
+    release();
+    for (int i = 0; i < 40; ++i) step();
+    const auto at = [](int c, int r) {
+        return std::make_pair(42.95 + 69 * c, 142.75 + 704.2 - 74 * r);
+    };
+    auto [x1, y1] = at(6, 2);
+    auto [x2, y2] = at(6, 1);
+    tap(x1, y1);
+    step();
+    EXPECT_TRUE(game->get_game_space()->get_select_button());
+    tap(x2, y2);
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_EQ(game->get_my_profile()->get_points(), 60);
+    EXPECT_FALSE(game->get_game_space()->get_select_button());
+}
+
+// A drag through the platform's pointer: 25 units right of a piece of row
+// 1, the swap asked for in the tick the finger gets there; on seed 0 it
+// makes nothing and comes undone with its sound.
+TEST_F(MatchTest, ADragOnThePlayersBoardSwapsOncePerPress) {
+    enterMatch();
+    release();
+    for (int i = 0; i < 40; ++i) step();
+    GameSpace* b = game->get_game_space();
+    Ref<app::game::game_space::Pieces> p = b->getPiece(0, 1);
+    const double x = 42.95, y = 142.75 + 704.2 - 74;
+    input.press(x, y);
+    step();
+    input.moveTo(x + 25, y);
+    step();
+    EXPECT_EQ(p->get_space_x(), 1) << "on its way right";
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_EQ(p->get_space_x(), 0) << "undone";
+    EXPECT_EQ(p->get_space_y(), 1);
+    input.release(x + 25, y);
+    step();
+    EXPECT_EQ(game->get_my_profile()->get_points(), 0);
+}
+
 // Both boards played by bots to the end.
 class BotMatch : public MatchRun {
 protected:
