@@ -113,14 +113,20 @@ public:
         o << "#pragma once\n" << kBanner
           << "// Stand-ins of the classes that the builders place and that the program\n"
              "// does not have yet: plain nodes, each running the builder of its class.\n"
-             "// A class of the program replaces its stand-in.\n\n"
+             "// A stand-in keeps the state the game gives it (`set_state` only stores\n"
+             "// it), so a caller that sets a part's state works before the part is\n"
+             "// written. A class of the program replaces its stand-in.\n\n"
              "#include \"config/Structure.h\"\n#include \"core/display/Clip.h\"\n\n"
              "namespace config::stand_in {\n";
         for (const StandIn* s : basesFirst(book_)) {
             const std::string base = s->base.empty() ? "core::display::Clip" : s->base;
             o << "\nclass " << s->name << " : public " << base << " {\n    TOL_NODE(" << s->name << ", " << base;
             if (const Builder* b = standInBuilder(book_, *s)) o << ", config::Structure::" << b->name;
-            o << ")\n};\n";
+            o << ")\n";
+            if (s->base.empty())
+                o << "public:\n    int set_state(int s) { return state_ = s; }\n"
+                     "    int get_state() const { return state_; }\n\nprivate:\n    int state_ = 0;\n";
+            o << "};\n";
         }
         o << "\n}  // namespace config::stand_in\n";
         return o.str();

@@ -5,6 +5,7 @@
 
 #include "app/game/game_space/GameSpace.h"
 #include "app/game/game_space/Pieces.h"
+#include "config/StandIns.h"
 #include "core/utils/MathUtils.h"
 
 namespace app::game::game_space {
@@ -75,7 +76,13 @@ void EffectPieces::update(Event&) {
     const Point at = MathUtils::getPointSpline(p1, p2, p3, p4, t, 0.3);
     set_x(at.x);
     set_y(at.y);
-    if (t == 1) remove();
+    if (t == 1) {
+        // Arrived: the effect goes, then the opponent's icon takes state 1
+        // (its pulse comes with the level icons; until then it keeps it).
+        Ref<Clip> icon = game_space->get_opponent_icon();
+        remove();
+        if (auto* target = dynamic_cast<config::stand_in::OpponentLevelIcon*>(icon.get())) target->set_state(1);
+    }
 }
 
 }  // namespace app::game::game_space

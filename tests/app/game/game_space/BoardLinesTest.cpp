@@ -10,6 +10,7 @@
 
 #include "BoardFixture.h"
 #include "app/game/game_space/EffectPieces.h"
+#include "config/StandIns.h"
 #include "app/game/game_space/EffectPoints.h"
 #include "app/game/game_space/utils/CalcPoints.h"
 #include "core/types/RandomGenerator.h"
@@ -314,6 +315,20 @@ TEST_F(BoardLinesTest, ThreeSendsStartTwelveTicksApartOneSoundEach) {
     EXPECT_EQ(flights, (std::vector<std::string>{std::to_string(made) + ":flying_item_01.mp3",
                                                  std::to_string(made + 13) + ":flying_item_01.mp3",
                                                  std::to_string(made + 25) + ":flying_item_01.mp3"}));
+
+    // Each picture lands on the opponent's icon on its 64th tick of flight,
+    // leaves the board and gives the icon state 1.
+    auto* icon = dynamic_cast<config::stand_in::OpponentLevelIcon*>(board->get_opponent_icon());
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->get_state(), 0);
+    while (ticks - made < 64) tick();
+    EXPECT_FALSE(pictures[0]->get_parent());
+    EXPECT_TRUE(pictures[1]->get_parent());
+    EXPECT_EQ(icon->get_state(), 1);
+    icon->set_state(0);
+    while (ticks - made < 25 + 64) tick();
+    for (size_t k = 0; k < 3; ++k) EXPECT_FALSE(pictures[k]->get_parent()) << "picture " << k;
+    EXPECT_EQ(icon->get_state(), 1);
 }
 
 TEST_F(BoardLinesTest, TheHiddenBoardSendsInSilence) {
