@@ -1,36 +1,67 @@
 #pragma once
-// Pointer, touch and key input of the window. The input itself arrives as
-// named events on the application stage (`platform::Stage`), one at a time,
-// between display frames, in the order the user made it:
+// Pointer, touch and key input of the window, as typed events (`InputEvent`)
+// that the input service in force pushes, one at a time, between display
+// frames, in the order the user made them. The engine takes them on the main
+// loop through `Input::listen`; a push made while one is being taken (a
+// listener that scripts more input) waits for it, so order holds. The kinds,
+// by their names:
 //
-//   "mouseMove", "mouseDown", "mouseUp"   the pointer, left button only;
-//                    payload null. The pointer's position in window pixels
-//                    is `mouseX()`, `mouseY()`, already moved to where the
-//                    event happened.
-//   "mouseWheel"     payload: the wheel's delta as a number, positive when
-//                    turned away from the user.
+//   "mouseMove", "mouseDown", "mouseUp"   the pointer, left button only, at
+//                    (x, y) in window pixels.
+//   "mouseWheel"     `delta`, positive when turned away from the user.
 //   "touchBegin", "touchMove", "touchEnd"
-//                    payload: a `Touch`. Every touch point of a touch
-//                    screen, one by one (there are no gesture events).
+//                    one touch point (`touchId`) at (x, y), with its contact
+//                    size and pressure. Every point of a touch screen, one
+//                    by one (there are no gesture events).
 //   "keyDown", "keyUp"
-//                    payload: a `Key`. Held keys repeat "keyDown".
+//                    `keyCode` and `charCode` (see Key). Held keys repeat
+//                    "keyDown".
 //
 // On a touch screen the primary touch point (the one that goes down while no
-// other is down, until it goes up) is also the pointer: it arrives as its
-// touch event followed by "mouseDown", "mouseMove" or "mouseUp". The pointer
-// events a platform makes up from touches of its own never arrive in
-// addition.
+// other is down, until it goes up) is also the pointer: its touch event is
+// followed by "mouseDown", "mouseMove" or "mouseUp". The pointer events a
+// platform makes up from touches of its own never arrive in addition.
 //
-// The service in force answers the pointer position and sets the cursor.
+// The service in force also answers the pointer position and sets the
+// cursor.
 
 #include <string>
 
+#include <functional>
+#include <vector>
+
 #include "core/types/RefCounted.h"
 #include "platform/Service.h"
+#include "platform/Subscription.h"
 
 namespace platform {
 
 class Stage;
+
+struct InputEvent {
+    enum class Kind { MouseMove, MouseDown, MouseUp, MouseWheel, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp };
+    Kind kind = Kind::MouseMove;
+    // Window pixels: the pointer (mouse kinds) or the touch point.
+    double x = 0;
+    double y = 0;
+    // The wheel's turn.
+    double delta = 0;
+    // Touch kinds: the point, its contact area in window pixels (0 where the
+    // device does not say) and its pressure, 0 to 1 (1 where it does not).
+    int touchId = 0;
+    double sizeX = 0;
+    double sizeY = 0;
+    double pressure = 1;
+    // Key kinds.
+    int keyCode = 0;
+    int charCode = 0;
+
+    // The kind's name ("mouseMove", ...).
+    const char* name() const;
+    bool isPointer() const { return kind <= Kind::MouseWheel; }
+    bool isTouch() const { return kind >= Kind::TouchBegin && kind <= Kind::TouchEnd; }
+    bool isKey() const { return kind >= Kind::KeyDown; }
+};
 
 class Input : public Service<Input> {
 public:
@@ -82,13 +113,19 @@ public:
     // is traced and changes nothing.
     virtual void setCursor(const std::string& name) = 0;
 
+    // Calls `fn` with every input event pushed from now on, by any input
+    // service, until the subscription ends. Listeners are called in the
+    // order they were added.
+    using Listener = std::function<void(const InputEvent&)>;
+    [[nodiscard]] static Subscription listen(Listener fn);
+
+    // The touch point of a touch event.
+    static Touch touchOf(const InputEvent& e);
+
 protected:
     static bool knownCursor(const std::string& name);
-    // Sends one input event on the stage (no stage: nothing).
-    static void send(Stage* stage, const char* type);
-    static void sendWheel(Stage* stage, double delta);
-    static void sendTouch(Stage* stage, const char* type, const Touch& touch);
-    static void sendKey(Stage* stage, const char* type, int keyCode, int charCode);
+    // Hands one event to the listeners, after any still being handed over.
+    static void push(const InputEvent& event);
 };
 
 }  // namespace platform

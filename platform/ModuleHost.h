@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Stage.h"
 #include "platform/TextService.h"
+#include "platform/WindowRenderer.h"
 
 namespace platform {
 
@@ -30,6 +31,7 @@ public:
         host->stage = Stage::current();
         host->text = TextService::current();
         host->clock = Clock::current();
+        host->window = WindowRenderer::current();
         host->trace_ = &core::utils::Trace::sink();
         return host;
     }
@@ -41,6 +43,7 @@ public:
         Stage::install(stage);
         TextService::install(text);
         Clock::install(clock);
+        WindowRenderer::install(window);
         const core::utils::Trace::Sink* program = trace_;
         if (program && program != &core::utils::Trace::sink())
             core::utils::Trace::sink() = [program](const std::string& line) { (*program)(line); };
@@ -49,6 +52,8 @@ public:
     Stage* stage = nullptr;
     TextService* text = nullptr;
     Clock* clock = nullptr;
+    // The window's drawing device; null headless.
+    WindowRenderer* window = nullptr;
 
 private:
     const core::utils::Trace::Sink* trace_ = nullptr;

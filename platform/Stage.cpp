@@ -54,6 +54,19 @@ void Stage::dispatchEvent(const std::string& type, const Value& data) {
     }
 }
 
+Stage::~Stage() { *self_ = nullptr; }
+
+Subscription Stage::listen(const std::string& type, std::function<void(const Value&)> fn) {
+    Ref<Function> listener = Function::of([fn = std::move(fn)](const std::vector<Value>& args) {
+        fn(args.size() > 1 ? args[1] : Value());
+        return Value();
+    });
+    addEventListener(type, listener);
+    return Subscription([stage = std::weak_ptr<Stage*>(self_), type, listener] {
+        if (auto s = stage.lock(); s && *s) (*s)->removeEventListener(type, listener);
+    });
+}
+
 Stage::Size Stage::fitToScreen(int screenWidth, int screenHeight, int designWidth, int designHeight) {
     if (designWidth <= 0 || designHeight <= 0) return {1, 1};
     // Title bar and borders are not part of the usable area.

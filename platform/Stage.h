@@ -1,6 +1,6 @@
 #pragma once
 // The application stage: the window the game lives in. It reports, as named
-// events, each display frame ("enterFrame"), focus lost and regained
+// events (window events only; input comes typed, platform/Input.h), each display frame ("enterFrame"), focus lost and regained
 // ("deactivate", "activate"), a change of its size ("resize") or of the
 // full-screen state ("fullScreen"), and the end of the run ("unload"). Other
 // parts of the program announce their own events on it too (an atlas
@@ -10,7 +10,8 @@
 // its payload (null for the stage's own events). Listeners run in the order
 // they were added; a listener is added at most once per name; a listener
 // removed during a dispatch is not called later in it, one added during a
-// dispatch is called from the next one on.
+// dispatch is called from the next one on. The engine listens through
+// `listen`, whose subscription removes the listener at its end.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "core/types/Function.h"
 #include "core/types/Value.h"
 #include "platform/Service.h"
+#include "platform/Subscription.h"
 
 namespace platform {
 
@@ -54,6 +56,14 @@ public:
     // How many listeners the name has (all names when empty).
     int listenerCount(const std::string& type = {}) const;
     void dispatchEvent(const std::string& type, const core::types::Value& data = {});
+    // Calls `fn` with the payload of each event of the name, until the
+    // subscription ends (after the stage's end it does nothing more).
+    [[nodiscard]] Subscription listen(const std::string& type, std::function<void(const core::types::Value&)> fn);
+
+    Stage() = default;
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+    ~Stage() override;
 
     // The largest window of the design's proportion that fits a screen area
     // of the given size, leaving a margin for the window's frame; at least
@@ -82,6 +92,8 @@ private:
     };
     std::vector<std::shared_ptr<Entry>> entries_;
     bool unloaded_ = false;
+    // Tells subscriptions whether the stage still stands.
+    std::shared_ptr<Stage*> self_ = std::make_shared<Stage*>(this);
 };
 
 }  // namespace platform

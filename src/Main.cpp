@@ -76,6 +76,7 @@ int main() {
     platform::Http::Scope http_scope(&http);
     platform::DisplayList::Scope display_scope(&display);
     platform::Stage::Scope stage_scope(&stage);
+    platform::WindowRenderer::Scope window_scope(&stage);
     platform::Input::Scope input_scope(&input);
     platform::SoundMixer::Scope mixer_scope(&mixer);
 

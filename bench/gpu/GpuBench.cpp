@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "modules/gpu/GpuRoot.h"
 #include "modules/gpu/framework/BlendModes.h"
 #include "platform/ModuleHost.h"
+#include "platform/WindowRenderer.h"
 #include "platform/sdl/SdlStage.h"
 #include "platform/sdl/TtfTextService.h"
 
@@ -47,8 +49,9 @@ struct GpuWindow {
         stage.setOpenSize(W, H);
         std::string error;
         if (!stage.open(error)) std::abort();
-        platform::Stage::install(&stage);
-        platform::TextService::install(&text);
+        stage_scope.emplace(&stage);
+        window_scope.emplace(&stage);
+        text_scope.emplace(&text);
         root = make<modules::gpu::GpuRoot>();
         root->addToStage(platform::ModuleHost::ofCurrent());
         if (!root->_gpu) std::abort();
@@ -56,8 +59,9 @@ struct GpuWindow {
     }
     ~GpuWindow() {
         root->remove();
-        platform::TextService::install(nullptr);
-        platform::Stage::install(nullptr);
+        text_scope.reset();
+        window_scope.reset();
+        stage_scope.reset();
     }
     // Waits for the device by reading one pixel back.
     void finish() {
@@ -68,6 +72,10 @@ struct GpuWindow {
 
     platform::sdl::SdlStage stage;
     platform::sdl::TtfTextService text;
+    // The services in force while the window stands.
+    std::optional<platform::Stage::Scope> stage_scope;
+    std::optional<platform::WindowRenderer::Scope> window_scope;
+    std::optional<platform::TextService::Scope> text_scope;
     Ref<modules::gpu::GpuRoot> root;
 };
 

@@ -12,7 +12,7 @@
 #include "modules/gpu/GpuGameRoot.h"
 #include "platform/BlendMode.h"
 #include "platform/Stage.h"
-#include "platform/sdl/SdlStage.h"
+#include "platform/WindowRenderer.h"
 
 namespace modules::gpu {
 
@@ -23,6 +23,7 @@ using core::types::Numbers;
 using core::types::Rectangle;
 using core::types::Ref;
 using core::types::Value;
+using core::types::WeakRef;
 using framework::DisplayNode;
 using framework::Image;
 using framework::Sprite;
@@ -76,14 +77,13 @@ bool accelerated(SDL_Renderer* renderer, std::string& why) {
 
 }  // namespace
 
-GpuRoot::GpuRoot() : self_(std::make_shared<GpuRoot*>(this)) {
-    // Each operation as an item, holding the root only through its cell.
+GpuRoot::GpuRoot() {
+    // Each operation as an item, holding the root only weakly: the items
+    // are the root's own, and a caller may keep one past the root's end.
     auto op = [this](const char* name, std::function<Value(GpuRoot&, const Args&)> body) {
-        set(name, Function::of([cell = self_, body = std::move(body)](const Args& a) {
-                GpuRoot* g = *cell;
-                if (!g) return Value();
-                Ref<GpuRoot> keep(g);
-                return body(*g, a);
+        set(name, Function::of([self = WeakRef<GpuRoot>(this), body = std::move(body)](const Args& a) {
+                Ref<GpuRoot> g = self.lock();
+                return g ? body(*g, a) : Value();
             }));
     };
     auto onNode = [](void (DisplayNode::*set)(double)) {
@@ -176,7 +176,7 @@ GpuRoot::GpuRoot() : self_(std::make_shared<GpuRoot*>(this)) {
 }
 
 GpuRoot::~GpuRoot() {
-    *self_ = nullptr;
+    // Weak handles to the root already answer null here.
     remove();
 }
 
@@ -245,13 +245,12 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
     if (!device || !device->alive()) return emptyAtlas();
     Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
     // After a device reset the pixels come again from the image store.
-    std::weak_ptr<GpuRoot*> cell = self_;
-    auto source = [cell, a]() -> Ref<BitmapData> {
-        auto c = cell.lock();
-        if (!c || !*c) return nullptr;
-        Ref<BitmapData> pixels = (*c)->fetchBitmap(a);
+    auto source = [self = WeakRef<GpuRoot>(this), a]() -> Ref<BitmapData> {
+        Ref<GpuRoot> g = self.lock();
+        if (!g) return nullptr;
+        Ref<BitmapData> pixels = g->fetchBitmap(a);
         // The image store made a copy again: announced once the atlas is.
-        if (pixels) (*c)->refetched_.push_back(a);
+        if (pixels) g->refetched_.push_back(a);
         return pixels;
     };
     if (!picture) picture = make<BitmapData>(0, 0);
@@ -269,10 +268,8 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
 }
 
 void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width, double height) {
-    std::weak_ptr<GpuRoot*> cell = self_;
-    image->stageListener = [cell, image, a, n, x, y, width, height](bool on) {
-        auto c = cell.lock();
-        GpuRoot* g = c ? *c : nullptr;
+    image->stageListener = [self = WeakRef<GpuRoot>(this), image, a, n, x, y, width, height](bool on) {
+        Ref<GpuRoot> g = self.lock();
         if (!g) return;
         if (on) {
             // Its atlas was released while it was away (or could not be
@@ -425,14 +422,10 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
         surfaceError("no application stage to draw on");
         return;
     }
-    std::weak_ptr<GpuRoot*> cell = self_;
-    auto with = [cell](auto fn) {
-        return [cell, fn](const Args&) {
-            auto c = cell.lock();
-            if (c && *c) {
-                Ref<GpuRoot> keep(*c);
-                fn(**c);
-            }
+    const WeakRef<GpuRoot> self(this);
+    auto with = [self](auto fn) {
+        return [self, fn](const Args&) {
+            if (Ref<GpuRoot> g = self.lock()) fn(*g);
             return Value();
         };
     };
@@ -444,45 +437,43 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
     // The SDL window places itself top left and scales nothing of its own.
 
     // The drawing surface: the window's renderer, which must be accelerated.
-    sdl_stage_ = dynamic_cast<platform::sdl::SdlStage*>(stage_);
+    window_ = platform::WindowRenderer::current();
     std::string why = "the application stage has no window";
-    if (!sdl_stage_ || !accelerated(sdl_stage_->renderer(), why)) {
+    if (!window_ || !accelerated(window_->renderer(), why)) {
         surfaceError(why);
         return;
     }
-    event_hook_ = sdl_stage_->addEventHook([cell](const SDL_Event& e) {
-        auto c = cell.lock();
-        if (c && *c && (*c)->_gpu) Ref<GpuRoot>(*c)->deviceEvent(e);
+    event_hook_ = window_->addEventHook([self](const SDL_Event& e) {
+        Ref<GpuRoot> g = self.lock();
+        if (g && g->_gpu) g->deviceEvent(e);
     });
 
     _gpu = make<framework::Framework>(
-        sdl_stage_->renderer(), [] { return Ref<Sprite>(make<GpuGameRoot>()); }, stage_->stageWidth(),
+        window_->renderer(), [] { return Ref<Sprite>(make<GpuGameRoot>()); }, stage_->stageWidth(),
         stage_->stageHeight());
     _gpu->handleLostContext = true;
-    _gpu->onRootCreated = [cell] {
-        auto c = cell.lock();
-        if (c && *c) Ref<GpuRoot>(*c)->callBack("on_start");
+    _gpu->onRootCreated = [self] {
+        if (Ref<GpuRoot> g = self.lock()) g->callBack("on_start");
     };
-    _gpu->onError = [cell](const std::string& reason) {
-        auto c = cell.lock();
-        if (c && *c) Ref<GpuRoot>(*c)->surfaceError(reason);
+    _gpu->onError = [self](const std::string& reason) {
+        if (Ref<GpuRoot> g = self.lock()) g->surfaceError(reason);
     };
     // The hooks drawn before (the native display list's) come back when the
     // layer leaves: a failure after start leaves no blank window. A frame
     // is presented only when the scene changed.
-    previous_draw_ = sdl_stage_->drawHook();
-    previous_changed_ = sdl_stage_->changeHook();
-    sdl_stage_->setDrawHook(
-        [cell](SDL_Renderer*) {
-            auto c = cell.lock();
-            if (!c || !*c || !(*c)->_gpu) return;
-            Ref<framework::Framework> gpu = (*c)->_gpu;
-            if ((*c)->stage_) gpu->setBackdrop((*c)->stage_->backdrop());
+    previous_draw_ = window_->drawHook();
+    previous_changed_ = window_->changeHook();
+    window_->setDrawHook(
+        [self](SDL_Renderer*) {
+            Ref<GpuRoot> g = self.lock();
+            if (!g || !g->_gpu) return;
+            Ref<framework::Framework> gpu = g->_gpu;
+            if (g->stage_) gpu->setBackdrop(g->stage_->backdrop());
             gpu->render();
         },
-        [cell] {
-            auto c = cell.lock();
-            return c && *c && (*c)->_gpu && (*c)->_gpu->changed();
+        [self] {
+            Ref<GpuRoot> g = self.lock();
+            return g && g->_gpu && g->_gpu->changed();
         });
     drawing_ = true;
     _gpu->start();
@@ -506,15 +497,15 @@ void GpuRoot::detach() {
     stage_->removeEventListener(platform::Stage::ENTER_FRAME, on_frame_);
     stage_->removeEventListener(platform::Stage::UNLOAD, on_unload_);
     on_frame_ = on_unload_ = nullptr;
-    if (sdl_stage_) {
-        if (drawing_) sdl_stage_->setDrawHook(std::move(previous_draw_), std::move(previous_changed_));
+    if (window_) {
+        if (drawing_) window_->setDrawHook(std::move(previous_draw_), std::move(previous_changed_));
         previous_draw_ = nullptr;
         previous_changed_ = nullptr;
-        if (event_hook_) sdl_stage_->removeEventHook(event_hook_);
+        if (event_hook_) window_->removeEventHook(event_hook_);
     }
     drawing_ = false;
     event_hook_ = 0;
-    sdl_stage_ = nullptr;
+    window_ = nullptr;
     stage_ = nullptr;
 }
 

@@ -47,9 +47,7 @@ struct SDL_Renderer;
 
 namespace platform {
 class Stage;
-namespace sdl {
-class SdlStage;
-}
+class WindowRenderer;
 }  // namespace platform
 
 namespace modules::gpu {
@@ -143,10 +141,8 @@ private:
     void watch(framework::Image* image, int a, int n, double x, double y, double width, double height);
     void detach();
 
-    // Cleared by the destructor; operations and listeners check it.
-    std::shared_ptr<GpuRoot*> self_;
     platform::Stage* stage_ = nullptr;
-    platform::sdl::SdlStage* sdl_stage_ = nullptr;
+    platform::WindowRenderer* window_ = nullptr;
     core::types::Ref<core::types::Function> on_frame_, on_unload_;
     int event_hook_ = 0;
     std::function<void(SDL_Renderer*)> previous_draw_;

@@ -2,24 +2,34 @@
 
 namespace platform::headless {
 
+using Kind = InputEvent::Kind;
+
 void HeadlessInput::setCursor(const std::string& name) {
     cursor_calls_.push_back(name);
     if (knownCursor(name)) cursor_ = name;
 }
 
+void HeadlessInput::pointer(Kind kind) {
+    InputEvent e;
+    e.kind = kind;
+    e.x = x_;
+    e.y = y_;
+    push(e);
+}
+
 void HeadlessInput::moveTo(double x, double y) {
     x_ = x;
     y_ = y;
-    send(stage_, MOUSE_MOVE);
+    pointer(Kind::MouseMove);
 }
 
 void HeadlessInput::press(double x, double y) {
     x_ = x;
     y_ = y;
-    send(stage_, MOUSE_DOWN);
+    pointer(Kind::MouseDown);
 }
 
-void HeadlessInput::release() { send(stage_, MOUSE_UP); }
+void HeadlessInput::release() { pointer(Kind::MouseUp); }
 
 void HeadlessInput::release(double x, double y) {
     x_ = x;
@@ -27,39 +37,53 @@ void HeadlessInput::release(double x, double y) {
     release();
 }
 
-void HeadlessInput::wheel(double delta) { sendWheel(stage_, delta); }
+void HeadlessInput::wheel(double delta) {
+    InputEvent e;
+    e.kind = Kind::MouseWheel;
+    e.delta = delta;
+    push(e);
+}
 
-void HeadlessInput::touch(const char* type, const char* pointerType, int id, double x, double y, bool primary,
-                          double sizeX, double sizeY, double pressure) {
-    Touch t;
-    t.touchPointID = id;
-    t.stageX = x;
-    t.stageY = y;
-    t.sizeX = sizeX;
-    t.sizeY = sizeY;
-    t.pressure = pressure;
-    sendTouch(stage_, type, t);
+void HeadlessInput::touch(Kind kind, Kind pointerKind, int id, double x, double y, bool primary, double sizeX,
+                          double sizeY, double pressure) {
+    InputEvent e;
+    e.kind = kind;
+    e.touchId = id;
+    e.x = x;
+    e.y = y;
+    e.sizeX = sizeX;
+    e.sizeY = sizeY;
+    e.pressure = pressure;
+    push(e);
     if (!primary) return;
     x_ = x;
     y_ = y;
-    send(stage_, pointerType);
+    pointer(pointerKind);
 }
 
 void HeadlessInput::touchBegin(int id, double x, double y, bool primary, double sizeX, double sizeY,
                                double pressure) {
-    touch(TOUCH_BEGIN, MOUSE_DOWN, id, x, y, primary, sizeX, sizeY, pressure);
+    touch(Kind::TouchBegin, Kind::MouseDown, id, x, y, primary, sizeX, sizeY, pressure);
 }
 
 void HeadlessInput::touchMove(int id, double x, double y, bool primary) {
-    touch(TOUCH_MOVE, MOUSE_MOVE, id, x, y, primary, 0, 0, 1);
+    touch(Kind::TouchMove, Kind::MouseMove, id, x, y, primary, 0, 0, 1);
 }
 
 void HeadlessInput::touchEnd(int id, double x, double y, bool primary) {
-    touch(TOUCH_END, MOUSE_UP, id, x, y, primary, 0, 0, 1);
+    touch(Kind::TouchEnd, Kind::MouseUp, id, x, y, primary, 0, 0, 1);
 }
 
-void HeadlessInput::keyDown(int keyCode, int charCode) { sendKey(stage_, KEY_DOWN, keyCode, charCode); }
+void HeadlessInput::key(Kind kind, int keyCode, int charCode) {
+    InputEvent e;
+    e.kind = kind;
+    e.keyCode = keyCode;
+    e.charCode = charCode;
+    push(e);
+}
 
-void HeadlessInput::keyUp(int keyCode, int charCode) { sendKey(stage_, KEY_UP, keyCode, charCode); }
+void HeadlessInput::keyDown(int keyCode, int charCode) { key(Kind::KeyDown, keyCode, charCode); }
+
+void HeadlessInput::keyUp(int keyCode, int charCode) { key(Kind::KeyUp, keyCode, charCode); }
 
 }  // namespace platform::headless

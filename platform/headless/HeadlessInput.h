@@ -1,6 +1,7 @@
 #pragma once
-// Input without a window, scripted by a test: each call makes the event the
-// user's hand would make on the stage given, with positions in window pixels.
+// Input without a window, scripted by a test: each call pushes the typed
+// events the user's hand would make in the window of the stage given, with
+// positions in window pixels, and they are taken before the call returns.
 //
 //   HeadlessInput input(stage);
 //   platform::Input::install(&input);
@@ -45,10 +46,13 @@ public:
     const std::vector<std::string>& cursorCalls() const { return cursor_calls_; }
 
 private:
-    void touch(const char* type, const char* pointerType, int id, double x, double y, bool primary,
+    void pointer(InputEvent::Kind kind);
+    void touch(InputEvent::Kind kind, InputEvent::Kind pointerKind, int id, double x, double y, bool primary,
                double sizeX, double sizeY, double pressure);
+    void key(InputEvent::Kind kind, int keyCode, int charCode);
 
-    Stage* stage_;
+    // The window the input belongs to (its events are the window's).
+    [[maybe_unused]] Stage* stage_;
     double x_ = 0;
     double y_ = 0;
     std::string cursor_ = CURSOR_AUTO;

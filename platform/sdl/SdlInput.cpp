@@ -31,26 +31,36 @@ void SdlInput::setCursor(const std::string& name) {
     if (c) SDL_SetCursor(c);
 }
 
+void SdlInput::pointer(InputEvent::Kind kind) {
+    InputEvent ev;
+    ev.kind = kind;
+    ev.x = x_;
+    ev.y = y_;
+    push(ev);
+}
+
 void SdlInput::handle(const SDL_Event& e) {
-    Stage* stage = &stage_;
+    using Kind = InputEvent::Kind;
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             x_ = e.motion.x;
             y_ = e.motion.y;
-            send(stage, MOUSE_MOVE);
+            pointer(Kind::MouseMove);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             x_ = e.button.x;
             y_ = e.button.y;
-            send(stage, e.type == SDL_MOUSEBUTTONDOWN ? MOUSE_DOWN : MOUSE_UP);
+            pointer(e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp);
             break;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
-            const double d = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            sendWheel(stage, d);
+            InputEvent ev;
+            ev.kind = Kind::MouseWheel;
+            ev.delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            push(ev);
             break;
         }
         case SDL_FINGERDOWN:
@@ -59,10 +69,14 @@ void SdlInput::handle(const SDL_Event& e) {
             finger(e.tfinger);
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            sendKey(stage, e.type == SDL_KEYDOWN ? KEY_DOWN : KEY_UP, keyCodeOf(e.key.keysym.sym),
-                    charCodeOf(e.key.keysym.sym, e.key.keysym.mod));
+        case SDL_KEYUP: {
+            InputEvent ev;
+            ev.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+            ev.keyCode = keyCodeOf(e.key.keysym.sym);
+            ev.charCode = charCodeOf(e.key.keysym.sym, e.key.keysym.mod);
+            push(ev);
             break;
+        }
         default:
             break;
     }
@@ -75,35 +89,37 @@ void SdlInput::finger(const SDL_TouchFingerEvent& f) {
 
     auto same = [&](const Finger& g) { return g.device == f.touchId && g.id == f.fingerId; };
     auto it = std::find_if(down_.begin(), down_.end(), same);
-    const char* type = TOUCH_MOVE;
-    const char* pointer = MOUSE_MOVE;
+    using Kind = InputEvent::Kind;
+    Kind type = Kind::TouchMove;
+    Kind pointerKind = Kind::MouseMove;
     if (f.type == SDL_FINGERDOWN) {
-        type = TOUCH_BEGIN;
-        pointer = MOUSE_DOWN;
+        type = Kind::TouchBegin;
+        pointerKind = Kind::MouseDown;
         if (down_.empty()) {
             has_primary_ = true;
             primary_ = Finger{f.touchId, f.fingerId};
         }
         if (it == down_.end()) down_.push_back(Finger{f.touchId, f.fingerId});
     } else if (f.type == SDL_FINGERUP) {
-        type = TOUCH_END;
-        pointer = MOUSE_UP;
+        type = Kind::TouchEnd;
+        pointerKind = Kind::MouseUp;
         if (it != down_.end()) down_.erase(it);
     }
     const bool primary = has_primary_ && same(primary_);
     if (primary && f.type == SDL_FINGERUP) has_primary_ = false;
 
-    Touch t;
+    InputEvent t;
+    t.kind = type;
     // The platform's finger ids are 64 bits wide; the id is kept to 32.
-    t.touchPointID = static_cast<int>(static_cast<uint32_t>(f.fingerId));
-    t.stageX = static_cast<double>(f.x) * stage_.stageWidth();
-    t.stageY = static_cast<double>(f.y) * stage_.stageHeight();
+    t.touchId = static_cast<int>(static_cast<uint32_t>(f.fingerId));
+    t.x = static_cast<double>(f.x) * stage_.stageWidth();
+    t.y = static_cast<double>(f.y) * stage_.stageHeight();
     t.pressure = f.pressure;
-    sendTouch(&stage_, type, t);
+    push(t);
     if (!primary) return;
-    x_ = t.stageX;
-    y_ = t.stageY;
-    send(&stage_, pointer);
+    x_ = t.x;
+    y_ = t.y;
+    pointer(pointerKind);
 }
 
 int SdlInput::keyCodeOf(SDL_Keycode sym) {

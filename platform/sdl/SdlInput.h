@@ -1,6 +1,6 @@
 #pragma once
 // Pointer, touch and key input from SDL2's events, read through the stage's
-// event hook and sent as the stage's input events (platform/Input.h).
+// event hook and pushed as typed input events (platform/Input.h).
 //
 // - The left mouse button and the pointer's motion become "mouseDown",
 //   "mouseUp", "mouseMove"; the vertical wheel "mouseWheel". SDL also makes
@@ -47,6 +47,7 @@ public:
 
 private:
     void finger(const SDL_TouchFingerEvent& f);
+    void pointer(InputEvent::Kind kind);
 
     struct Finger {
         SDL_TouchID device;

@@ -15,10 +15,13 @@
 
 #include "platform/FramePacer.h"
 #include "platform/Stage.h"
+#include "platform/WindowRenderer.h"
 
 namespace platform::sdl {
 
-class SdlStage : public Stage {
+// It is also the window's drawing device (WindowRenderer), which the program
+// installs beside it.
+class SdlStage : public Stage, public WindowRenderer {
 public:
     SdlStage(std::string title, int designWidth, int designHeight);
     ~SdlStage() override;
@@ -46,9 +49,9 @@ public:
     // Services that read SDL's events (input, the GPU layer) see each one
     // before the stage. A hook stays until it is removed by the number
     // `addEventHook` gave.
-    using EventHook = std::function<void(const SDL_Event&)>;
-    int addEventHook(EventHook hook);
-    void removeEventHook(int id);
+    using EventHook = WindowRenderer::EventHook;
+    int addEventHook(EventHook hook) override;
+    void removeEventHook(int id) override;
     // Draws over the backdrop, just before each frame is presented (one
     // display back end at a time). With `changed`, a still picture costs
     // nothing: a frame is drawn and presented only when `changed` says the
@@ -56,11 +59,11 @@ public:
     // the window needs its picture again (the first frame, an expose, a
     // size change, full screen, a new backdrop or hook, a lost device).
     // Without it every frame is drawn and presented.
-    using DrawHook = std::function<void(SDL_Renderer*)>;
-    using ChangeHook = std::function<bool()>;
-    void setDrawHook(DrawHook hook, ChangeHook changed = nullptr);
-    const DrawHook& drawHook() const { return draw_; }
-    const ChangeHook& changeHook() const { return changed_; }
+    using DrawHook = WindowRenderer::DrawHook;
+    using ChangeHook = WindowRenderer::ChangeHook;
+    void setDrawHook(DrawHook hook, ChangeHook changed = nullptr) override;
+    const DrawHook& drawHook() const override { return draw_; }
+    const ChangeHook& changeHook() const override { return changed_; }
     // Reads the finished frame after the draw hook, just before it is shown
     // (screenshots and tests); the next frame is presented for it.
     void setReadHook(DrawHook hook);
@@ -70,7 +73,7 @@ public:
     long presentedFrames() const { return presented_; }
 
     SDL_Window* window() const { return window_; }
-    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Renderer* renderer() const override { return renderer_; }
     const FramePacer& pacer() const { return pacer_; }
 
     int stageWidth() const override { return width_; }

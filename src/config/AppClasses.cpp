@@ -1,10 +1,13 @@
 #include "config/AppClasses.h"
 
+#include "app/Game.h"
+#include "app/GameBackground.h"
 #include "app/common/Layer.h"
 #include "app/game/game_space/AnimationEffectH.h"
 #include "app/game/game_space/AnimationEffectHV.h"
 #include "app/game/game_space/AnimationEffectS.h"
 #include "app/game/game_space/AnimationEffectV.h"
+#include "app/game/game_space/ButtonPieces.h"
 #include "app/game/game_space/EffectDelete.h"
 #include "app/game/game_space/EffectPieces.h"
 #include "app/game/game_space/EffectPointCollect.h"
@@ -34,6 +37,8 @@ void AppClasses::registerAll() {
     Clip::classOf<app::headband::ButtonFacebookConnect>();
     Clip::classOf<app::common::NotTouch>();
     Clip::classOf<app::common::Layer>();
+    Clip::classOf<app::Game>();
+    Clip::classOf<app::GameBackground>();
     using namespace app::game::game_space;
     Clip::classOf<GameSpace>();
     Clip::classOf<GameSpaceAI>();
@@ -49,6 +54,7 @@ void AppClasses::registerAll() {
     Clip::classOf<EffectPieces>();
     Clip::classOf<EffectPoints>();
     Clip::classOf<EffectPointsNum>();
+    Clip::classOf<ButtonPieces>();
 }
 
 }  // namespace config

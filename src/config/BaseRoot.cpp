@@ -1,5 +1,6 @@
 #include "config/BaseRoot.h"
 
+#include "app/Game.h"
 #include "app/profile/AppProfile.h"
 #include "app/profile/GameConfig.h"
 #include "billing/PaymentSystem.h"
@@ -13,6 +14,7 @@ namespace config {
 using core::events::Event;
 using core::types::Function;
 using core::types::make;
+using core::types::Ref;
 using core::types::Value;
 
 BaseRoot::~BaseRoot() = default;
@@ -29,14 +31,21 @@ void BaseRoot::construct() {
         if (app_profile) app_profile->updateUserParams();
     });
     app_profile = make<app::profile::AppProfile>();
-    // Event names carry the player's coins as they stand at sending, read
-    // through the root in force (the wrapper may outlive this one). The
-    // match screen is still the content pipeline's stand-in, without the
-    // two sides' points, so no match reads as tied.
-    statistics->set_readers({.coins = [] {
-        const core::types::Ref<BaseRoot>& root = base_root;
-        return root && root->app_profile ? int32_t(root->app_profile->coins) : int32_t(0);
-    }});
+    // Event names carry the player's coins as they stand at sending, and
+    // whether the match on the root is tied, read through the root in force
+    // (the wrapper may outlive this one).
+    statistics->set_readers({.coins =
+                                 [] {
+                                     const core::types::Ref<BaseRoot>& root = base_root;
+                                     return root && root->app_profile ? int32_t(root->app_profile->coins)
+                                                                      : int32_t(0);
+                                 },
+                             .match_tied = [] {
+                                 const core::types::Ref<BaseRoot>& root = base_root;
+                                 const core::types::Ref<app::Game> game = root ? root->findChild<app::Game>() : nullptr;
+                                 return game && game->get_my_profile()->get_points() ==
+                                                    game->get_opponent_profile()->get_points();
+                             }});
     FRAME_HEADBAND = getFrameIndex("first");
     FRAME_LOBBY = getFrameIndex("lobby");
     FRAME_GAME = getFrameIndex("game");
@@ -102,7 +111,7 @@ void BaseRoot::event_stop() {
     }
 }
 
-void BaseRoot::playBackground() {
+const Ref<Function>& BaseRoot::get_theme_again() {
     if (!theme_again_) {
         // Looked up at the end of each channel: the music outlives no root.
         theme_again_ = Function::of([](const std::vector<Value>&) {
@@ -110,8 +119,12 @@ void BaseRoot::playBackground() {
             return Value();
         });
     }
+    return theme_again_;
+}
+
+void BaseRoot::playBackground() {
     core::SoundData::TIME_CHANGE = 1;
-    core::SoundData::playBackground(THEME, theme_again_);
+    core::SoundData::playBackground(THEME, get_theme_again());
 }
 
 }  // namespace config

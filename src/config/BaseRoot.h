@@ -58,6 +58,8 @@ public:
     void event_stop();
     // The theme music, restarted by itself each time a music channel ends.
     void playBackground();
+    // `playBackground` as a music end callback (the jingles' too), made once.
+    const core::types::Ref<core::types::Function>& get_theme_again();
 
     void addToRoot(core::events::Event& e) override;
 

@@ -12,10 +12,8 @@ using core::types::Value;
 
 namespace {
 
-Ref<Function>& retry() {
-    static Ref<Function> f;
-    return f;
-}
+// The display frames that try again, while the window is not usable.
+core::utils::Static<platform::Subscription> retry;
 
 }  // namespace
 
@@ -29,19 +27,10 @@ void Boot::tryStart() {
     platform::Stage* stage = platform::Stage::current();
     const bool usable = stage && stage->stageWidth() > 0 && stage->stageHeight() > 0;
     if (!usable) {
-        if (stage && !retry()) {
-            retry() = Function::of([](const std::vector<Value>&) {
-                tryStart();
-                return Value();
-            });
-            stage->addEventListener(platform::Stage::ENTER_FRAME, retry());
-        }
+        if (stage && !retry.active()) retry = stage->listen(platform::Stage::ENTER_FRAME, [](const Value&) { tryStart(); });
         return;
     }
-    if (retry()) {
-        stage->removeEventListener(platform::Stage::ENTER_FRAME, retry());
-        retry() = nullptr;
-    }
+    retry.cancel();
     started_ = true;
     std::function<void()> main;
     main.swap(main_);
@@ -49,12 +38,7 @@ void Boot::tryStart() {
 }
 
 void Boot::___reset() {
-    if (retry()) {
-        if (auto* stage = platform::Stage::current()) stage->removeEventListener(platform::Stage::ENTER_FRAME, retry());
-        retry() = nullptr;
-    }
-    main_ = nullptr;
-    started_ = false;
+    core::utils::Statics::reset(retry, main_, started_);
 }
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include "core/events/Listener.h"
 #include "core/types/Array.h"
 #include "core/types/Numbers.h"
+#include "core/utils/Static.h"
 #include "core/utils/Class.h"
 #include "core/utils/Trace.h"
 #include "platform/BitmapDecoder.h"
@@ -48,14 +49,8 @@ public:
 Source source;
 
 // The stage the "DISPOSE_ATLAS" listener was added to, and the listener.
-platform::Stage* listening = nullptr;
-Ref<Function>& disposeListener() {
-    static Ref<Function> f = Function::of([](const std::vector<Value>& args) {
-        ImageData::on_dispose_atlas(args.size() > 1 ? args[1] : Value());
-        return Value();
-    });
-    return f;
-}
+// "DISPOSE_ATLAS" on the window, listened to from `init` to `unload`.
+core::utils::Static<platform::Subscription> dispose_listener;
 
 // Threads that unpack one atlas's bands at once.
 constexpr int UNPACK_THREADS = 4;
@@ -97,16 +92,13 @@ bool readRow(const Ref<Array>& table, int n, std::array<Value, N>& out) {
 void ImageData::init() {
     if (static_cast<int>(bitmap_data_list.size()) < atlasCount()) bitmap_data_list.resize(atlasCount());
     platform::Stage* stage = Stage::stage ? Stage::stage.get() : platform::Stage::current();
-    if (stage && !listening) {
-        stage->addEventListener(EVENT_DISPOSE_ATLAS, disposeListener());
-        listening = stage;
-    }
+    if (stage && !dispose_listener.active())
+        dispose_listener = stage->listen(EVENT_DISPOSE_ATLAS, [](const Value& atlas) { on_dispose_atlas(atlas); });
     IImageSource::install(&source);
 }
 
 void ImageData::unload() {
-    if (listening) listening->removeEventListener(EVENT_DISPOSE_ATLAS, disposeListener());
-    listening = nullptr;
+    dispose_listener.cancel();
 }
 
 void ImageData::prefetch(const std::vector<int>& atlases) {
@@ -142,13 +134,8 @@ void ImageData::___reset() {
         if (pending.valid()) pending.wait();
     prefetched.clear();
     if (IImageSource::current() == &source) IImageSource::install(nullptr);
-    images.clear();
-    bitmap_data_list.clear();
-    loaded_list.clear();
-    extern_image_index.clear();
-    extern_events.clear();
-    extern_bitmap_data_list.clear();
-    pending_load = nullptr;
+    core::utils::Statics::reset(images, bitmap_data_list, loaded_list, extern_image_index, extern_events,
+                                extern_bitmap_data_list, pending_load);
     ++___generation;
 }
 

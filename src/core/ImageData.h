@@ -45,6 +45,7 @@
 #include "core/types/RefCounted.h"
 #include "core/types/Value.h"
 #include "platform/BitmapData.h"
+#include "core/utils/Static.h"
 
 namespace core {
 
@@ -75,19 +76,19 @@ public:
     enum class Download { Pending, Loaded, Failed };
 
     // By image index: the region record, or null until first asked for.
-    static inline std::vector<core::types::Ref<core::display::clip::ClipCache>> images;
+    static inline core::utils::Static<std::vector<core::types::Ref<core::display::clip::ClipCache>>> images;
     // By atlas index: the bitmap, or null (an atlas not made yet, or
     // released).
-    static inline std::vector<core::types::Ref<platform::BitmapData>> bitmap_data_list;
+    static inline core::utils::Static<std::vector<core::types::Ref<platform::BitmapData>>> bitmap_data_list;
     // The downloaded pictures in arrival order: bitmap index atlas count +
     // k, image index packed pictures + k.
-    static inline std::vector<core::types::Ref<platform::BitmapData>> extern_bitmap_data_list;
+    static inline core::utils::Static<std::vector<core::types::Ref<platform::BitmapData>>> extern_bitmap_data_list;
     // Every path whose download was started, and how it went.
-    static inline std::map<std::string, Download> loaded_list;
+    static inline core::utils::Static<std::map<std::string, Download>> loaded_list;
     // The image index of each loaded path.
-    static inline std::map<std::string, int> extern_image_index;
+    static inline core::utils::Static<std::map<std::string, int>> extern_image_index;
     // The waiters of each pending path, as "load" listeners.
-    static inline std::map<std::string, core::types::Ref<core::events::EventDispatcher>> extern_events;
+    static inline core::utils::Static<std::map<std::string, core::types::Ref<core::events::EventDispatcher>>> extern_events;
 
     // One empty slot per atlas row; listens for "DISPOSE_ATLAS" on the
     // stage; becomes the drawables' image source.
@@ -151,12 +152,14 @@ private:
                         const core::types::Ref<platform::BitmapData>& bitmap, const std::string& why);
     static void failed(const std::string& path, uint32_t generation, const std::string& why);
     static core::types::Ref<platform::BitmapData> makeAtlas(int index);
+    // Goes up at every reset and is never reset itself: a download that a
+    // previous run started and that ends in this one is told apart.
     static inline uint32_t ___generation = 0;
     // Atlases being unpacked ahead of their first use, by atlas index.
     static inline std::map<int, std::future<core::types::Ref<platform::BitmapData>>> prefetched;
     // The progress function of the GPU load under way, until it reports its
     // last step.
-    static inline core::types::Ref<core::types::Function> pending_load;
+    static inline core::utils::Static<core::types::Ref<core::types::Function>> pending_load;
 };
 
 }  // namespace core

@@ -45,14 +45,8 @@ void drop(const Ref<SoundChannel>& channel) {
 
 void SoundData::init() {
     sounds_interval = make<Object>();
-    if (!___unload_listener) {
-        ___unload_listener = Function::of([](const std::vector<Value>&) {
-            unload();
-            return Value();
-        });
-    }
     if (platform::Stage* stage = platform::Stage::current())
-        stage->addEventListener(platform::Stage::UNLOAD, ___unload_listener);
+        unload_listener_ = stage->listen(platform::Stage::UNLOAD, [](const Value&) { unload(); });
 }
 
 bool SoundData::playSound(const std::string& name, double interval, double volume) {
@@ -133,8 +127,7 @@ void SoundData::clearBackground() {
 }
 
 void SoundData::unload() {
-    if (platform::Stage* stage = platform::Stage::current(); stage && ___unload_listener)
-        stage->removeEventListener(platform::Stage::UNLOAD, ___unload_listener);
+    unload_listener_.cancel();
     clearBackground();
 }
 

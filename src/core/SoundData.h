@@ -14,6 +14,7 @@
 #include "core/types/Object.h"
 #include "platform/Sound.h"
 #include "platform/SoundChannel.h"
+#include "platform/Subscription.h"
 #include "core/utils/Static.h"
 
 namespace core {
@@ -82,7 +83,8 @@ public:
 
 private:
     static void backgroundComplete();
-    static inline core::utils::Static<core::types::Ref<core::types::Function>> ___unload_listener;
+    // The window's unload, listened to from `init` to `unload`.
+    static inline core::utils::Static<platform::Subscription> unload_listener_;
 };
 
 }  // namespace core

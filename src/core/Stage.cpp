@@ -12,6 +12,7 @@
 #include "core/display/common/Button.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
+#include "core/events/InputHost.h"
 #include "core/events/KeyboardEvent.h"
 #include "core/events/MouseEvent.h"
 #include "core/gpu/classes/GpuDisplayBackend.h"
@@ -42,10 +43,9 @@ namespace {
 std::optional<core::display::NativeDisplayBackend> native_backend;
 
 // The window listeners that `init` adds and `unload` removes.
-struct Listeners {
-    Ref<Function> enter_frame, deactivate, activate, resize, full_screen, unload;
-};
-Listeners listeners;
+core::utils::Static<std::vector<platform::Subscription>> window_listeners;
+
+void removeListeners() { window_listeners.clear(); }
 
 Ref<Function> handler(void (*fn)()) {
     return Function::of([fn](const std::vector<Value>&) {
@@ -54,15 +54,21 @@ Ref<Function> handler(void (*fn)()) {
     });
 }
 
-void removeListeners() {
-    platform::Stage* s = Stage::stage;
-    if (!s || !listeners.enter_frame) return;
-    s->removeEventListener(platform::Stage::ENTER_FRAME, listeners.enter_frame);
-    s->removeEventListener(platform::Stage::DEACTIVATE, listeners.deactivate);
-    s->removeEventListener(platform::Stage::ACTIVATE, listeners.activate);
-    s->removeEventListener(platform::Stage::RESIZE, listeners.resize);
-    s->removeEventListener(platform::Stage::FULL_SCREEN, listeners.full_screen);
-    s->removeEventListener(platform::Stage::UNLOAD, listeners.unload);
+// What the pointer and key handlers see of the frame loop.
+class FrameLoopInput : public core::events::InputHost {
+public:
+    platform::Stage* window() const override { return Stage::stage; }
+    core::display::Clip* root() const override { return Stage::root.get(); }
+    bool paused() const override { return Stage::pause; }
+    bool hoverOff() const override { return Stage::isApp; }
+    Point rootPosition() const override { return Stage::root_position; }
+    Point rootScale() const override { return Stage::root_scale; }
+};
+FrameLoopInput frame_loop_input;
+core::utils::Static<std::unique_ptr<core::events::InputHost::Scope>> input_host;
+
+void listen(const char* type, void (*fn)()) {
+    window_listeners.push_back(Stage::stage->listen(type, [fn](const Value&) { fn(); }));
 }
 
 }  // namespace
@@ -160,23 +166,18 @@ void Stage::init() {
     if (!usingGpu && !core::display::IDisplayBackend::current() && platform::DisplayList::current())
         native_backend.emplace();
     Root::create<Root>();
+    input_host = std::make_unique<core::events::InputHost::Scope>(&frame_loop_input);
     core::events::MouseEvent::init();
     core::events::KeyboardEvent::init();
     // On the native display list the window is aligned to the top left and
     // does no scaling of its own: the SDL stage does neither.
-    listeners.enter_frame = handler(&Stage::enterFrame);
-    listeners.deactivate = handler(&Stage::deactivate);
-    listeners.activate = handler(&Stage::activate);
-    listeners.resize = handler(&Stage::resize);
-    listeners.full_screen = handler(&Stage::resize);
-    listeners.unload = handler(&Stage::unload);
-    stage->addEventListener(platform::Stage::ENTER_FRAME, listeners.enter_frame);
-    stage->addEventListener(platform::Stage::DEACTIVATE, listeners.deactivate);
-    stage->addEventListener(platform::Stage::ACTIVATE, listeners.activate);
-    stage->addEventListener(platform::Stage::RESIZE, listeners.resize);
-    stage->addEventListener(platform::Stage::FULL_SCREEN, listeners.full_screen);
+    listen(platform::Stage::ENTER_FRAME, &Stage::enterFrame);
+    listen(platform::Stage::DEACTIVATE, &Stage::deactivate);
+    listen(platform::Stage::ACTIVATE, &Stage::activate);
+    listen(platform::Stage::RESIZE, &Stage::resize);
+    listen(platform::Stage::FULL_SCREEN, &Stage::resize);
     resize();
-    stage->addEventListener(platform::Stage::UNLOAD, listeners.unload);
+    listen(platform::Stage::UNLOAD, &Stage::unload);
 }
 
 void Stage::enterFrame() { update(); }
@@ -269,7 +270,6 @@ void Stage::___reset() {
     core::events::KeyboardEvent::___reset();
     SoundData::unload();
     removeListeners();
-    listeners = Listeners();
     if (display_backend_ && core::display::IDisplayBackend::current() == display_backend_.get())
         core::display::IDisplayBackend::install(nullptr);
     Event::event_dispatcher()->clear();

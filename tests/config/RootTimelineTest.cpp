@@ -37,11 +37,21 @@ class TestRoot : public Clip {
     TOL_NODE(TestRoot, Clip, config::Structure::S_Model)
 };
 
-Ref<Clip> makeRoot() {
+// The root, detached when it goes, as the program's teardown does: the
+// match screen's boards and the piece buttons hold parts of an attached
+// tree (side-state listeners, the toggle group) until they leave it.
+struct AttachedRoot : Ref<Clip> {
+    explicit AttachedRoot(Ref<Clip> r) : Ref<Clip>(std::move(r)) { get()->set_root(get()); }
+    AttachedRoot(const AttachedRoot&) = delete;
+    AttachedRoot& operator=(const AttachedRoot&) = delete;
+    ~AttachedRoot() {
+        if (get()) get()->set_root(nullptr);
+    }
+};
+
+AttachedRoot makeRoot() {
     config::AppClasses::registerAll();
-    Ref<Clip> root = Clip::create<TestRoot>();
-    root->set_root(root.get());
-    return root;
+    return AttachedRoot(Clip::create<TestRoot>());
 }
 
 std::string classOf(const Clip& c) {
@@ -79,7 +89,7 @@ std::string expected(int f) {
 const double kFade[] = {0, 0.140625, 0.28125, 0.421875, 0.5703125, 0.7109375, 0.8515625, 1};
 
 TEST(RootTimeline, PlayingForwardCreatesEachScreenOnceAndSlidesIt) {
-    Ref<Clip> root = makeRoot();
+    AttachedRoot root = makeRoot();
     ASSERT_EQ(root->get_totalFrames(), 43);
     EXPECT_EQ(root->getFrameIndex("first"), 1);
     EXPECT_EQ(root->getFrameIndex("lobby"), 20);
@@ -120,7 +130,7 @@ TEST(RootTimeline, PlayingForwardCreatesEachScreenOnceAndSlidesIt) {
 }
 
 TEST(RootTimeline, SlidesRunBetweenTheirEndValues) {
-    Ref<Clip> root = makeRoot();
+    AttachedRoot root = makeRoot();
     struct Case {
         int frame;
         const char* cls;
@@ -149,7 +159,7 @@ TEST(RootTimeline, SlidesRunBetweenTheirEndValues) {
 }
 
 TEST(RootTimeline, GoingBackFromTheMatchBuildsANewLobbyAndFadesTheDialogLayerOut) {
-    Ref<Clip> root = makeRoot();
+    AttachedRoot root = makeRoot();
     for (int f = 1; f <= 41; ++f) root->nextFrame();
     // The lobby that slid out is gone on frame 41.
     EXPECT_EQ(child(*root, "Lobby"), nullptr);
@@ -190,7 +200,7 @@ TEST(RootTimeline, GoingBackFromTheMatchBuildsANewLobbyAndFadesTheDialogLayerOut
 }
 
 TEST(RootTimeline, JumpsRebuildScreensWithoutASlide) {
-    Ref<Clip> root = makeRoot();
+    AttachedRoot root = makeRoot();
     // The hard reset: from the empty frame straight to the lobby frame.
     root->gotoAndStop(20);
     root->gotoAndStop(0);
@@ -207,7 +217,7 @@ TEST(RootTimeline, JumpsRebuildScreensWithoutASlide) {
 }
 
 TEST(RootTimeline, BlockersStandOnTheSlidesAndCoverThePageInvisibly) {
-    Ref<Clip> root = makeRoot();
+    AttachedRoot root = makeRoot();
     for (int f = 0; f <= 41; ++f) {
         root->gotoAndStop(f);
         const bool blocked = (f >= 2 && f <= 18) || (f >= 21 && f <= 39);
@@ -230,7 +240,7 @@ TEST(RootTimeline, BlockersStandOnTheSlidesAndCoverThePageInvisibly) {
 }
 
 TEST(RootTimeline, TemplateFrameHoldsOneOfEachTemplate) {
-    Ref<Clip> root = makeRoot();
+    AttachedRoot root = makeRoot();
     root->gotoAndStop(42);
     EXPECT_EQ(contents(*root),
               "Pieces EffectDelete EffectPieces EffectIcon EffectPointsNum EffectPoints EffectPointCollect "
@@ -243,7 +253,7 @@ TEST(RootTimeline, TemplateFrameHoldsOneOfEachTemplate) {
 
 TEST(Builders, GuardEmptyBuilderAndABorrowedBuilder) {
     // A builder meets a node that has frames already: nothing changes.
-    Ref<Clip> root = makeRoot();
+    AttachedRoot root = makeRoot();
     config::Structure::S_Model(root.get());
     EXPECT_EQ(root->get_totalFrames(), 43);
     root->gotoAndStop(20);

@@ -25,9 +25,10 @@ namespace test_core {
 class StartupFixture : public ::testing::Test {
 protected:
     // What a started program listens to on the window: the frame loop's six
-    // events, the image store's "DISPOSE_ATLAS", the sound player's unload,
-    // the pointer's eight and the keys' three.
-    static constexpr int kWindowListeners = 6 + 1 + 1 + 8 + 3;
+    // events, the image store's "DISPOSE_ATLAS", and the unload of the sound
+    // player, the pointer and the keys (input comes typed, not through the
+    // window).
+    static constexpr int kWindowListeners = 6 + 1 + 1 + 1 + 1;
 
     void SetUp() override {
         platform::MainQueue::instance().drain();

@@ -71,9 +71,9 @@ protected:
 };
 
 TEST_F(TwoRunsTest, TheSecondRunSeesWhatTheFirstSawAndEveryStaticIsBackAtItsStart) {
-    ASSERT_GT(Statics::count(), 40u);
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
     const std::vector<std::string> first = run(30);
+    EXPECT_GT(Statics::count(), 40u);
     ASSERT_FALSE(first.empty());
     const auto frame1 = std::find_if(first.begin(), first.end(),
                                      [](const std::string& line) { return line.rfind("frame 1:", 0) == 0; });
@@ -85,6 +85,11 @@ TEST_F(TwoRunsTest, TheSecondRunSeesWhatTheFirstSawAndEveryStaticIsBackAtItsStar
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
 }
 
+// A scalar static holds its start value from compile time on, as a plain
+// one would, for code that runs before the program's initialisers.
+constinit core::utils::Static<int> early_probe{7};
+static_assert(sizeof(early_probe) > 0);
+
 // A static changed by hand comes back too, whatever its type.
 TEST_F(TwoRunsTest, ChangedStaticsComeBack) {
     Stage::usingGpu = false;
@@ -92,7 +97,8 @@ TEST_F(TwoRunsTest, ChangedStaticsComeBack) {
     Stage::root_scale = core::types::Point(3, 4);
     core::events::KeyboardEvent::keys_down.push_back(65);
     config::Options::STRETCHABLE = false;
-    EXPECT_EQ(Statics::notAtStart().size(), 5u);
+    early_probe += 1;
+    EXPECT_EQ(Statics::notAtStart().size(), 6u);
     Stage::___reset();
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
     EXPECT_TRUE(Stage::usingGpu);
@@ -100,6 +106,7 @@ TEST_F(TwoRunsTest, ChangedStaticsComeBack) {
     EXPECT_EQ(Stage::root_scale.x, 0);
     EXPECT_TRUE(core::events::KeyboardEvent::keys_down.empty());
     EXPECT_TRUE(config::Options::STRETCHABLE);
+    EXPECT_EQ(early_probe, 7);
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ private:
     platform::sdl::SdlStage stage_;
     platform::sdl::TtfTextService text_;
     platform::Stage::Scope stage_scope_{&stage_};
+    platform::WindowRenderer::Scope window_scope_{&stage_};
     platform::TextService::Scope text_scope_{&text_};
     bool ready_ = false;
     std::string error_;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "core/Stage.h"
+#include "core/display/Clip.h"
+#include "core/events/InputHost.h"
 #include "core/events/EventDispatcher.h"
 #include "core/types/Function.h"
 #include "core/types/Value.h"
 #include "platform/Input.h"
 #include "platform/Stage.h"
+#include "core/utils/Static.h"
 
 namespace core::events {
 
@@ -19,56 +21,41 @@ using platform::Input;
 
 namespace {
 
-struct Listeners {
-    Ref<Function> down, up, unload;
-    platform::Stage* stage = nullptr;
-};
-Listeners listeners;
+// What `init` listens to (the input's key events, the window's unload) and
+// `unload` lets go of.
+core::utils::Static<std::vector<platform::Subscription>> subscriptions;
 
-Ref<Function> withKey(void (*fn)(int, int)) {
-    return Function::of([fn](const std::vector<Value>& args) {
-        Ref<Input::Key> k = args.size() > 1 ? args[1].as<Input::Key>() : nullptr;
-        if (k) fn(k->keyCode, k->charCode);
-        return Value();
-    });
-}
-
-void removeListeners() {
-    if (platform::Stage* s = listeners.stage) {
-        s->removeEventListener(Input::KEY_DOWN, listeners.down);
-        s->removeEventListener(Input::KEY_UP, listeners.up);
-        s->removeEventListener(platform::Stage::UNLOAD, listeners.unload);
-    }
-    listeners = Listeners();
-}
+void removeListeners() { subscriptions.clear(); }
 
 void broadcast(const char* type, int keyCode, int charCode) {
-    Ref<core::display::Clip> root = core::Stage::root;
+    const InputHost* host = InputHost::current();
+    Ref<core::display::Clip> root(host ? host->root() : nullptr);
     if (root) root->get_eventDispatcher()->invoke(make<KeyboardEvent>(type, keyCode, charCode), EventDispatcher::INVOKE_TYPE_UP);
+}
+
+bool paused() {
+    const InputHost* host = InputHost::current();
+    return host && host->paused();
 }
 
 }  // namespace
 
 void KeyboardEvent::init() {
     removeListeners();
-    platform::Stage* stage = core::Stage::stage;
+    const InputHost* host = InputHost::current();
+    platform::Stage* stage = host ? host->window() : nullptr;
     if (!stage) return;
-    listeners.stage = stage;
-    listeners.down = withKey(&keyboard_down);
-    listeners.up = withKey(&keyboard_up);
-    listeners.unload = Function::of([](const std::vector<Value>&) {
-        unload();
-        return Value();
-    });
-    stage->addEventListener(Input::KEY_DOWN, listeners.down);
-    stage->addEventListener(Input::KEY_UP, listeners.up);
-    stage->addEventListener(platform::Stage::UNLOAD, listeners.unload);
+    subscriptions.push_back(Input::listen([](const platform::InputEvent& e) {
+        if (e.kind == platform::InputEvent::Kind::KeyDown) keyboard_down(e.keyCode, e.charCode);
+        if (e.kind == platform::InputEvent::Kind::KeyUp) keyboard_up(e.keyCode, e.charCode);
+    }));
+    subscriptions.push_back(stage->listen(platform::Stage::UNLOAD, [](const Value&) { unload(); }));
 }
 
 void KeyboardEvent::unload() { removeListeners(); }
 
 void KeyboardEvent::keyboard_down(int keyCode, int charCode) {
-    if (core::Stage::pause) return;
+    if (paused()) return;
     if (!isDownKey(keyCode)) keys_down.push_back(keyCode);
     broadcast(KEY_DOWN, keyCode, charCode);
 }
@@ -77,7 +64,7 @@ void KeyboardEvent::keyboard_up(int keyCode, int charCode) {
     // Released while paused: no event, but the key is no longer held (the
     // window gives all keys up when it loses focus, which is what pauses).
     std::erase(keys_down, keyCode);
-    if (core::Stage::pause) return;
+    if (paused()) return;
     broadcast(KEY_UP, keyCode, charCode);
 }
 

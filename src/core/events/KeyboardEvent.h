@@ -1,6 +1,6 @@
 #pragma once
-// The key events, and the keys now held (all static). Keys are heard on the
-// stage (`init`) and sent from the root in mode UP, so every node of the
+// The key events, and the keys now held (all static). Keys are heard as the
+// input's typed events (`init`) and sent from the root in mode UP, so every node of the
 // tree hears them, each after its descendants, the root last. While the loop
 // is paused a press is ignored; a release then only lets the key go, so a
 // key released during the pause is not held when the game resumes.

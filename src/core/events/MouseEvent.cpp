@@ -4,13 +4,19 @@
 #include <cmath>
 
 #include "config/Options.h"
-#include "core/Stage.h"
+#include "core/display/Clip.h"
+#include "core/events/InputHost.h"
 #include "core/events/EventData.h"
 #include "core/types/Function.h"
 #include "core/types/Value.h"
 #include "platform/Stage.h"
+#include "core/utils/Static.h"
 
 namespace core::events {
+
+// The hover chain of the last display frame (defined here, where the node
+// is complete).
+core::utils::Static<std::vector<core::types::Ref<core::display::Clip>>> MouseEvent::prev_targets;
 
 using config::Options;
 using core::display::Clip;
@@ -22,37 +28,11 @@ using platform::Input;
 
 namespace {
 
-// The stage listeners that `init` adds and `unload` removes.
-struct Listeners {
-    struct Entry {
-        const char* type;
-        Ref<Function> fn;
-    };
-    std::vector<Entry> list;
-    platform::Stage* stage = nullptr;
-};
-Listeners listeners;
+// What `init` listens to (the input's pointer and touch events, the
+// window's unload) and `unload` lets go of.
+core::utils::Static<std::vector<platform::Subscription>> subscriptions;
 
-Ref<Function> plain(void (*fn)()) {
-    return Function::of([fn](const std::vector<Value>&) {
-        fn();
-        return Value();
-    });
-}
-
-Ref<Function> withTouch(void (*fn)(const Input::Touch&)) {
-    return Function::of([fn](const std::vector<Value>& args) {
-        Ref<Input::Touch> t = args.size() > 1 ? args[1].as<Input::Touch>() : nullptr;
-        if (t) fn(*t);
-        return Value();
-    });
-}
-
-void removeListeners() {
-    if (listeners.stage)
-        for (const auto& e : listeners.list) listeners.stage->removeEventListener(e.type, e.fn);
-    listeners = Listeners();
-}
+void removeListeners() { subscriptions.clear(); }
 
 // Depth-first from `node`, each node before its children: the last node
 // that qualifies ends up in `found`.
@@ -73,25 +53,33 @@ bool contains(const std::vector<Ref<Clip>>& list, const Ref<Clip>& node) {
 
 void MouseEvent::init() {
     removeListeners();
-    platform::Stage* stage = core::Stage::stage;
+    const InputHost* host = InputHost::current();
+    platform::Stage* stage = host ? host->window() : nullptr;
     if (!stage) return;
-    listeners.stage = stage;
-    listeners.list = {
-        {Input::MOUSE_MOVE, plain(&on_mouse_move)},
-        {Input::MOUSE_DOWN, plain(&on_mouse_down)},
-        {Input::MOUSE_UP, plain(&on_mouse_up)},
-        {Input::MOUSE_WHEEL, Function::of([](const std::vector<Value>& args) {
-             on_mouse_wheel(args.size() > 1 ? args[1].toNumber() : 0);
-             return Value();
-         })},
-        {Input::TOUCH_BEGIN, withTouch(&on_touch_start)},
-        {Input::TOUCH_END, withTouch(&on_touch_end)},
-        {Input::TOUCH_MOVE, withTouch(&on_touch_move)},
-        {platform::Stage::UNLOAD, plain(&unload)},
-    };
     // Touch points arrive one by one on every platform of this program:
     // there is no gesture mode to switch off.
-    for (const auto& e : listeners.list) stage->addEventListener(e.type, e.fn);
+    subscriptions.push_back(Input::listen(&on_input));
+    subscriptions.push_back(stage->listen(platform::Stage::UNLOAD, [](const Value&) { unload(); }));
+}
+
+void MouseEvent::on_input(const platform::InputEvent& e) {
+    using Kind = platform::InputEvent::Kind;
+    switch (e.kind) {
+        case Kind::MouseMove:
+            setGlobal(e.x, e.y);
+            pointerMove();
+            break;
+        case Kind::MouseDown:
+            setGlobal(e.x, e.y);
+            pointerDown();
+            break;
+        case Kind::MouseUp: on_mouse_up(); break;
+        case Kind::MouseWheel: on_mouse_wheel(e.delta); break;
+        case Kind::TouchBegin: on_touch_start(Input::touchOf(e)); break;
+        case Kind::TouchMove: on_touch_move(Input::touchOf(e)); break;
+        case Kind::TouchEnd: on_touch_end(Input::touchOf(e)); break;
+        default: break;
+    }
 }
 
 void MouseEvent::unload() { removeListeners(); }
@@ -99,11 +87,12 @@ void MouseEvent::unload() { removeListeners(); }
 // ---- Coordinates -----------------------------------------------------------
 
 void MouseEvent::setGlobal(double px, double py) {
-    platform::Stage* stage = core::Stage::stage;
+    const InputHost* host = InputHost::current();
+    platform::Stage* stage = host ? host->window() : nullptr;
     if (!stage) return;
     const double w = stage->stageWidth(), h = stage->stageHeight();
-    const core::types::Point& pos = core::Stage::root_position;
-    const core::types::Point& scale = core::Stage::root_scale;
+    const core::types::Point pos = host->rootPosition();
+    const core::types::Point scale = host->rootScale();
     // A window without area (minimised), or one not measured yet, maps no
     // point: the last position stands.
     if (w <= 0 || h <= 0 || scale.x == 0 || scale.y == 0) return;
@@ -123,8 +112,9 @@ void MouseEvent::update_coord_touch(const Input::Touch& touch) { setGlobal(touch
 // ---- Hit test ----------------------------------------------------------------
 
 Ref<Clip> MouseEvent::get_target(double x, double y, const std::vector<std::string>& types) {
-    if (core::Stage::pause) return nullptr;
-    Ref<Clip> root = core::Stage::root;
+    const InputHost* host = InputHost::current();
+    if (!host || host->paused()) return nullptr;
+    Ref<Clip> root(host->root());
     Ref<Clip> found;
     if (root) visit(*root, x, y, types, found);
     return found;
@@ -145,6 +135,10 @@ void MouseEvent::sendTo(const char* type, const Ref<MouseEvent>& event) {
 
 void MouseEvent::on_mouse_down() {
     update_coord();
+    pointerDown();
+}
+
+void MouseEvent::pointerDown() {
     update_start = true;
     sendTo(MOUSE_DOWN, make<MouseEvent>(MOUSE_DOWN, global_x, global_y, BUTTON_LEFT));
     is_down = true;
@@ -153,6 +147,10 @@ void MouseEvent::on_mouse_down() {
 
 void MouseEvent::on_mouse_move() {
     update_coord();
+    pointerMove();
+}
+
+void MouseEvent::pointerMove() {
     update_start = true;
     update_scrolling();
 }
@@ -210,7 +208,8 @@ void MouseEvent::on_touch_end(const Input::Touch& t) { touch(TOUCH_END, t); }
 // ---- Hover -------------------------------------------------------------------
 
 void MouseEvent::update() {
-    if (core::Stage::isApp || !update_start) return;
+    const InputHost* host = InputHost::current();
+    if ((host && host->hoverOff()) || !update_start) return;
     Ref<Clip> target = get_target(global_x, global_y, {MOUSE_OUT, MOUSE_OVER});
     std::vector<Ref<Clip>> chain = get_targets(target.get());
     if (chain == prev_targets) return;

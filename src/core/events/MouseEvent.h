@@ -2,8 +2,12 @@
 // The pointer, wheel and touch events, and the input state and handlers
 // behind them (all static).
 //
-// The window's input (platform/Input.h) reaches the handlers below through
-// the stage's input events, which `init` listens to. Window pixels become
+// What they need of the running program (the window, the root, the pause,
+// the window mapping) comes through the installed `InputHost`.
+//
+// The window's input reaches the handlers below as typed events
+// (platform/Input.h), which `init` listens to; a pointer event carries its
+// position. Window pixels become
 // design units (640 x 1136) through the frame loop's `root_position` and
 // `root_scale`. A handler hit-tests the node tree from the root for the
 // event's type (`get_target`) and sends the event to that node in mode DOWN,
@@ -23,11 +27,15 @@
 #include <string>
 #include <vector>
 
-#include "core/display/Clip.h"
 #include "core/events/Event.h"
 #include "core/events/EventDispatcher.h"
 #include "core/types/RefCounted.h"
+#include "core/utils/Static.h"
 #include "platform/Input.h"
+
+namespace core::display {
+class Clip;
+}
 #include "core/utils/Static.h"
 
 namespace core::events {
@@ -80,7 +88,7 @@ public:
     static inline core::utils::Static<bool> is_scrolling_x{false};
     static inline core::utils::Static<bool> is_scrolling_y{false};
     // The hover chain of the last display frame, target first.
-    static inline core::utils::Static<std::vector<core::types::Ref<core::display::Clip>>> prev_targets;
+    static core::utils::Static<std::vector<core::types::Ref<core::display::Clip>>> prev_targets;
     // A pointer move, press or release has been seen: hover runs from then.
     static inline core::utils::Static<bool> update_start{false};
 
@@ -108,6 +116,9 @@ public:
     // Hover, once per display frame after the ticks.
     static void update();
 
+    // One input event: the pointer ones at the event's position.
+    static void on_input(const platform::InputEvent& e);
+    // At the input service's pointer position.
     static void on_mouse_move();
     static void on_mouse_down();
     static void on_mouse_up();
@@ -130,6 +141,8 @@ public:
     static void ___reset();
 
 private:
+    static void pointerDown();
+    static void pointerMove();
     static void setGlobal(double px, double py);
     static void sendTo(const char* type, const core::types::Ref<MouseEvent>& event);
     static void touch(const char* type, const platform::Input::Touch& t);

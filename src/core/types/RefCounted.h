@@ -4,6 +4,13 @@
 // is intrusive, so a raw `this` can always be turned back into a strong
 // handle (a handler that may remove its own node holds it for the call).
 // The game runs on one thread; the count is not atomic.
+//
+// A `WeakRef` names an object without keeping it: a late callback (a
+// download, a bridge reply, a timer, a device event) holds its target
+// weakly and `lock()`s it for the call, which gives null once the object is
+// gone or on its way out (its count at 0). The object and its weak handles
+// share a small cell, made on the first weak handle, which the object
+// clears when it dies and the last handle frees.
 
 #include <cstddef>
 #include <functional>
@@ -13,12 +20,26 @@
 
 namespace core::types {
 
+class RefCounted;
+
+namespace detail {
+// What an object and its weak handles share.
+struct WeakCell {
+    const RefCounted* target;
+    int handles = 0;
+};
+}  // namespace detail
+
 class RefCounted {
 public:
     RefCounted() = default;
     RefCounted(const RefCounted&) : refs_(0) {}
     RefCounted& operator=(const RefCounted&) { return *this; }
-    virtual ~RefCounted() = default;
+    virtual ~RefCounted() {
+        if (!cell_) return;
+        cell_->target = nullptr;
+        if (cell_->handles == 0) delete cell_;
+    }
 
     void retain() const noexcept { ++refs_; }
     void release() const noexcept {
@@ -31,7 +52,15 @@ public:
     virtual std::string toString() const { return "[object]"; }
 
 private:
+    template <class T>
+    friend class WeakRef;
+    detail::WeakCell* weakCell() const {
+        if (!cell_) cell_ = new detail::WeakCell{this};
+        return cell_;
+    }
+
     mutable int refs_ = 0;
+    mutable detail::WeakCell* cell_ = nullptr;
 };
 
 // Strong handle. Null by default; compares by identity.
@@ -78,6 +107,41 @@ public:
     bool operator==(const T* o) const noexcept { return p_ == o; }
 
 private:
+    T* p_ = nullptr;
+};
+
+// Weak handle: see RefCounted. Null by default; `lock()` gives a strong
+// handle while the object lives and is held, null afterwards.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() noexcept = default;
+    WeakRef(std::nullptr_t) noexcept {}
+    WeakRef(const T* p) : cell_(p ? static_cast<const RefCounted*>(p)->weakCell() : nullptr), p_(const_cast<T*>(p)) {
+        if (cell_) ++cell_->handles;
+    }
+    WeakRef(const Ref<T>& r) : WeakRef(r.get()) {}
+    WeakRef(const WeakRef& o) noexcept : cell_(o.cell_), p_(o.p_) {
+        if (cell_) ++cell_->handles;
+    }
+    WeakRef(WeakRef&& o) noexcept : cell_(std::exchange(o.cell_, nullptr)), p_(std::exchange(o.p_, nullptr)) {}
+    WeakRef& operator=(WeakRef o) noexcept {
+        std::swap(cell_, o.cell_);
+        std::swap(p_, o.p_);
+        return *this;
+    }
+    ~WeakRef() {
+        if (cell_ && --cell_->handles == 0 && !cell_->target) delete cell_;
+    }
+
+    Ref<T> lock() const noexcept { return alive() ? Ref<T>(p_) : Ref<T>(); }
+    // The object lives and is held by somebody.
+    bool alive() const noexcept { return cell_ && cell_->target && cell_->target->refCount() > 0; }
+    // Whether both name the same object (alive or not).
+    bool operator==(const WeakRef& o) const noexcept { return cell_ == o.cell_; }
+
+private:
+    detail::WeakCell* cell_ = nullptr;
     T* p_ = nullptr;
 };
 

@@ -2,10 +2,10 @@
 // Small chores on nodes: showing a progress value on a node's timeline, and
 // the distance between two nodes.
 //
-// Kept in this header (inline) so that core_utils does not depend on the
-// scene graph; users link core_display.
+// Written over any node type (the node, `core::display::Clip`, is the one
+// used), so that the utilities do not include the scene graph: the caller
+// has the node and links core_display.
 
-#include "core/display/Clip.h"
 #include "core/types/Numbers.h"
 #include "core/utils/MathUtils.h"
 
@@ -15,7 +15,8 @@ class ClipUtils {
 public:
     // Stops the node's timeline at the frame that shows the value (clamped
     // to [0, 1]; not a number counts as 0): round((frames - 1) * value).
-    static void progress(core::display::Clip& clip, double value) {
+    template <class Node>
+    static void progress(Node& clip, double value) {
         if (!(value > 0)) value = 0;  // NaN too
         if (value > 1) value = 1;
         const double last = clip.get_totalFrames() - 1;
@@ -25,7 +26,8 @@ public:
 
     // The distance between the two nodes' positions in their parents'
     // spaces.
-    static double getLength(const core::display::Clip& a, const core::display::Clip& b) {
+    template <class Node>
+    static double getLength(const Node& a, const Node& b) {
         return MathUtils::getLength(a.get_x(), a.get_y(), b.get_x(), b.get_y());
     }
 };

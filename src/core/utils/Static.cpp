@@ -6,14 +6,24 @@ namespace core::utils {
 
 std::vector<Statics::Entry*>& Statics::entries() {
     // Made on first use: fields register during the program's static
-    // initialisation, in whatever order its files are initialised.
-    static std::vector<Entry*> list;
-    return list;
+    // initialisation, in whatever order its files are initialised, or at
+    // their first write. Never destroyed: fields initialised at compile
+    // time are destroyed after every list made at run time, and leave it
+    // then.
+    static auto* list = new std::vector<Entry*>;
+    return *list;
 }
 
-Statics::Entry::Entry() { entries().push_back(this); }
+Statics::Entry::Entry() { listIn(); }
 
-Statics::Entry::~Entry() { std::erase(entries(), this); }
+void Statics::Entry::listIn() {
+    listed_ = true;
+    entries().push_back(this);
+}
+
+Statics::Entry::~Entry() {
+    if (listed_) std::erase(entries(), this);
+}
 
 void Statics::resetAll() {
     // Taken by index: a destructor run below may register no field, but a

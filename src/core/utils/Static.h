@@ -47,8 +47,23 @@ public:
         virtual const char* typeName() const = 0;
 
     protected:
+        // Registers now.
         Entry();
+        // Registers at the first use that may write (`enlist`): a value of
+        // scalar type is then initialised at compile time, as a plain
+        // static would be, so code running before the program's own
+        // initialisers already reads its start value. A field never written
+        // needs no reset.
+        struct Deferred {};
+        constexpr explicit Entry(Deferred) {}
         ~Entry();
+        void enlist() {
+            if (!listed_) listIn();
+        }
+
+    private:
+        void listIn();
+        bool listed_ = false;
     };
 
     // Every registered field back to its start value (see above).
@@ -60,7 +75,8 @@ public:
         std::shared_ptr<void> old[] = {static_cast<Entry&>(fields).takeAndRestart()...};
         (void)old;
     }
-    // How many fields are registered, and the type names of those not at
+    // How many fields are registered (a scalar one from its first use), and
+    // the type names of those not at
     // their start values, in registration order (for tests).
     static std::size_t count();
     static std::vector<std::string> notAtStart();
@@ -72,6 +88,23 @@ private:
 
 namespace static_detail {
 
+// Copyable and comparable as far as can be told: a container answers for
+// its elements too (std::vector of a move-only type claims to be copyable).
+template <class T>
+constexpr bool copyable() {
+    if constexpr (requires { typename T::value_type; })
+        return std::is_copy_constructible_v<T> && std::is_copy_constructible_v<typename T::value_type>;
+    else
+        return std::is_copy_constructible_v<T>;
+}
+template <class T>
+constexpr bool comparable() {
+    if constexpr (requires { typename T::value_type; })
+        return std::equality_comparable<T> && std::equality_comparable<typename T::value_type>;
+    else
+        return std::equality_comparable<T>;
+}
+
 template <class T>
 std::shared_ptr<void> keepOld(T&& old) {
     return std::make_shared<std::decay_t<T>>(std::forward<T>(old));
@@ -80,9 +113,9 @@ std::shared_ptr<void> keepOld(T&& old) {
 // Whether `value` is at its start value (see Statics::Entry::atStart).
 template <class T, class S>
 bool sameAsStart(const T& value, const S& start) {
-    if constexpr (std::is_copy_constructible_v<T> && std::equality_comparable<T>)
+    if constexpr (copyable<T>() && comparable<T>())
         return value == start;
-    else if constexpr (std::equality_comparable<T> && std::default_initializable<T>)
+    else if constexpr (comparable<T>() && std::default_initializable<T>)
         return value == T{};
     else if constexpr (std::is_constructible_v<bool, const T&>)
         return !static_cast<bool>(value);
@@ -92,61 +125,53 @@ bool sameAsStart(const T& value, const S& start) {
         return true;
 }
 
-template <class T>
-T startCopy(const T& start) {
-    if constexpr (std::is_copy_constructible_v<T>)
-        return start;
-    else
-        return T{};
-}
-
 // A value of scalar type (number, flag, raw pointer): held as a member,
 // converted implicitly.
 template <class T>
 class ScalarStatic : public Statics::Entry {
 public:
-    ScalarStatic() : value_{}, start_{} {}
-    ScalarStatic(T start) : value_(start), start_(start) {}
+    constexpr ScalarStatic() : Statics::Entry(Deferred{}), value_{}, start_{} {}
+    constexpr ScalarStatic(T start) : Statics::Entry(Deferred{}), value_(start), start_(start) {}
     ScalarStatic(const ScalarStatic&) = delete;
 
-    operator T&() noexcept { return value_; }
+    operator T&() noexcept { return mut(); }
     operator const T&() const noexcept { return value_; }
-    T& get() noexcept { return value_; }
+    T& get() noexcept { return mut(); }
     const T& get() const noexcept { return value_; }
     const T& startValue() const noexcept { return start_; }
 
     ScalarStatic& operator=(const ScalarStatic& o) {
-        value_ = o.value_;
+        mut() = o.value_;
         return *this;
     }
     template <class U>
         requires std::is_assignable_v<T&, U&&>
     ScalarStatic& operator=(U&& v) {
-        value_ = std::forward<U>(v);
+        mut() = std::forward<U>(v);
         return *this;
     }
 
     // Arithmetic updates: the built-in ones take no converted left operand.
     template <class U>
     T& operator+=(const U& v) {
-        return value_ += v;
+        return mut() += v;
     }
     template <class U>
     T& operator-=(const U& v) {
-        return value_ -= v;
+        return mut() -= v;
     }
     template <class U>
     T& operator*=(const U& v) {
-        return value_ *= v;
+        return mut() *= v;
     }
     template <class U>
     T& operator/=(const U& v) {
-        return value_ /= v;
+        return mut() /= v;
     }
-    T& operator++() { return ++value_; }
-    T operator++(int) { return value_++; }
-    T& operator--() { return --value_; }
-    T operator--(int) { return value_--; }
+    T& operator++() { return ++mut(); }
+    T operator++(int) { return mut()++; }
+    T& operator--() { return --mut(); }
+    T operator--(int) { return mut()--; }
 
     // A raw pointer is used through the Static as through the pointer.
     T operator->() const noexcept
@@ -168,6 +193,11 @@ public:
     const char* typeName() const override { return typeid(T).name(); }
 
 private:
+    T& mut() noexcept {
+        enlist();
+        return value_;
+    }
+
     T value_;
     T start_;
 };
@@ -180,7 +210,7 @@ class ClassStatic : public T, public Statics::Entry {
 public:
     ClassStatic() : T(), start_() {}
     template <class... A>
-        requires std::constructible_from<T, A&&...> && (sizeof...(A) > 0) && std::is_copy_constructible_v<T>
+        requires std::constructible_from<T, A&&...> && (sizeof...(A) > 0) && (copyable<T>())
     ClassStatic(A&&... start) : T(start...), start_(std::forward<A>(start)...) {}
     ClassStatic(const ClassStatic&) = delete;
 
@@ -197,7 +227,10 @@ public:
 
     std::shared_ptr<void> takeAndRestart() override {
         std::shared_ptr<void> old = keepOld(std::move(static_cast<T&>(*this)));
-        T::operator=(startCopy(start_));
+        if constexpr (copyable<T>())
+            T::operator=(start_);
+        else
+            T::operator=(T{});
         return old;
     }
     bool atStart() const override { return sameAsStart(static_cast<const T&>(*this), start_); }
@@ -205,7 +238,7 @@ public:
 
 private:
     // Not used for a T that cannot be copied: its start value is T{}.
-    std::conditional_t<std::is_copy_constructible_v<T>, T, std::nullptr_t> start_;
+    std::conditional_t<copyable<T>(), T, std::nullptr_t> start_;
 };
 
 template <class T>

@@ -13,6 +13,7 @@
 #include "core/Stage.h"
 #include "core/utils/Trace.h"
 #include "modules/gpu/GpuRootFixture.h"
+#include "platform/WindowRenderer.h"
 #include "platform/headless/HeadlessModuleLoader.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/headless/ManualClock.h"
@@ -144,6 +145,7 @@ TEST_F(NoSurfaceTest, ASoftwareRendererIsNoGpuSurface) {
 TEST_F(NoSurfaceTest, AStageWithoutAWindowIsNoGpuSurface) {
     platform::headless::HeadlessStage stage(640, 1136);
     platform::Stage::Scope in_force(&stage);
+    platform::WindowRenderer::Scope no_window(nullptr);
     expectFallBack(stage);
 }
 

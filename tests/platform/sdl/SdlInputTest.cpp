@@ -1,4 +1,4 @@
-// SDL2's input events as the stage's input events: the mouse, the wheel, the
+// SDL2's input events as typed input events: the mouse, the wheel, the
 // fingers of a touch screen (the primary one also as the pointer, SDL's own
 // mouse copies of touches dropped) and the keys.
 
@@ -31,24 +31,23 @@ protected:
         std::string error;
         if (!stage.open(error)) GTEST_SKIP() << "no SDL video: " << error;
         input = std::make_unique<SdlInput>(stage);
-        for (const char* t : {Input::MOUSE_MOVE, Input::MOUSE_DOWN, Input::MOUSE_UP, Input::MOUSE_WHEEL,
-                              Input::TOUCH_BEGIN, Input::TOUCH_MOVE, Input::TOUCH_END, Input::KEY_DOWN,
-                              Input::KEY_UP})
-            stage.addEventListener(t, Function::of([this](const std::vector<Value>& a) {
-                log.push_back(describe(a.at(0).toText(), a.at(1)));
-                return Value();
-            }));
+        heard = Input::listen([this](const platform::InputEvent& e) { log.push_back(describe(e)); });
     }
-    std::string describe(const std::string& type, const Value& data) const {
-        std::string s = type;
-        if (auto t = data.as<Input::Touch>())
-            s += " " + std::to_string(t->touchPointID) + " " + num(t->stageX) + "," + num(t->stageY);
-        else if (auto k = data.as<Input::Key>())
-            s += " " + std::to_string(k->keyCode) + " " + std::to_string(k->charCode);
-        else if (data.isNumber())
-            s += " " + num(data.asNumber());
-        else
-            s += " at " + num(input->mouseX()) + "," + num(input->mouseY());
+    std::string describe(const platform::InputEvent& e) const {
+        std::string s = e.name();
+        if (e.isTouch())
+            s += " " + std::to_string(e.touchId) + " " + num(e.x) + "," + num(e.y);
+        else if (e.isKey())
+            s += " " + std::to_string(e.keyCode) + " " + std::to_string(e.charCode);
+        else if (e.kind == platform::InputEvent::Kind::MouseWheel)
+            s += " " + num(e.delta);
+        else {
+            // The pointer's event carries where it happened; the service
+            // answers the same position.
+            EXPECT_EQ(e.x, input->mouseX());
+            EXPECT_EQ(e.y, input->mouseY());
+            s += " at " + num(e.x) + "," + num(e.y);
+        }
         return s;
     }
     static std::string num(double v) { return Value(v).toText(); }
@@ -100,6 +99,7 @@ protected:
     SdlStage stage{"input test", 640, 1136};
     std::unique_ptr<SdlInput> input;
     Strings log;
+    platform::Subscription heard;
 };
 
 TEST_F(SdlInputTest, TheMouseIsThePointerButNotItsCopiesOfTouches) {

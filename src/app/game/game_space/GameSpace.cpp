@@ -1,12 +1,15 @@
 #include "app/game/game_space/GameSpace.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/Game.h"
 #include "app/game/game_space/BaseEffect.h"
+#include "app/game/game_space/ButtonPieces.h"
 #include "app/game/game_space/EffectDelete.h"
 #include "app/game/game_space/EffectPieces.h"
 #include "app/game/game_space/EffectPointCollect.h"
+#include "app/game/game_space/GameAI.h"
 #include "app/game/game_space/Pieces.h"
 #include "app/game/game_space/utils/CalcPoints.h"
 #include "app/profile/GameConfig.h"
@@ -59,6 +62,10 @@ void GameSpace::initProfile(const app::Game& game) {
 
 Pieces* GameSpace::getPiece(int x, int y) const { return inGrid(x, y) ? grid[x][y].get() : nullptr; }
 
+void GameSpace::swapCells(int x1, int y1, int x2, int y2) {
+    if (inGrid(x1, y1) && inGrid(x2, y2)) grid[x1][y1].swap(grid[x2][y2]);
+}
+
 void GameSpace::setCell(int x, int y, Pieces* piece) {
     if (inGrid(x, y)) grid[x][y] = piece;
 }
@@ -93,6 +100,7 @@ void GameSpace::addToRoot(Event& e) {
     addEvent(this, EVENT_GAME_UPDATE, &GameSpace::update);
     addEvent(this, Event::UPDATE, &GameSpace::enterFrame);
     addPieces();
+    initAI();
 }
 
 void GameSpace::removeFromRoot(Event& e) {
@@ -111,14 +119,19 @@ void GameSpace::removeFromRoot(Event& e) {
     effects.clear();
     prev_change_1 = nullptr;
     prev_change_2 = nullptr;
+    select_button = nullptr;
+    if (game_ai) game_ai->detach();
+    game_ai = nullptr;
     parent_game = nullptr;
 }
 
 // ---- Ticks -----------------------------------------------------------------
 
-void GameSpace::enterFrame(Event&) {
+void GameSpace::enterFrame(Event& e) {
     if (state == STATE_END || is_pause) return;
     Ref<GameSpace> self(this);
+    if (Ref<GameAI> ai = game_ai) ai->enterFrame(e);
+    if (state == STATE_END || is_pause) return;
     dispatch(EVENT_GAME_UPDATE);
 }
 
@@ -249,6 +262,8 @@ void GameSpace::all_pieces_up() {
 }
 
 void GameSpace::gameEnd() {
+    if (game_ai) game_ai->detach();
+    game_ai = nullptr;
     set_state(STATE_END);
     removeEvent(Event::UPDATE);
     removeEvent(EVENT_GAME_UPDATE);
@@ -293,19 +308,41 @@ void GameSpace::addFlyingPiece(EventData& e) {
 
 // ---- Lines and special pieces ------------------------------------------------
 
-PiecesList GameSpace::findLine(int x, int y, bool row) const {
-    PiecesList run;
-    Pieces* start = getPiece(x, y);
-    if (!start || start->getType() == Pieces::TYPE_SUPER) return run;
-    run.push_back(start);
+namespace {
+
+// Calls `f` with each piece of the run through the cell, in run order (see
+// `findLine`).
+template <class F>
+void walkLine(const GameSpace& board, int x, int y, bool row, F&& f) {
+    Pieces* start = board.getPiece(x, y);
+    if (!start || start->getType() == Pieces::TYPE_SUPER) return;
+    f(start);
     const int dx = row ? 1 : 0, dy = row ? 0 : 1;
     for (int dir : {1, -1})
         for (int i = 1;; ++i) {
-            Pieces* p = getPiece(x + dir * dx * i, y + dir * dy * i);
+            Pieces* p = board.getPiece(x + dir * dx * i, y + dir * dy * i);
             if (!p || p->getType() != start->getType() || p->get_state() != Pieces::STATE_WAIT) break;
-            run.push_back(p);
+            f(p);
         }
+}
+
+}  // namespace
+
+PiecesList GameSpace::findLine(int x, int y, bool row) const {
+    PiecesList run;
+    walkLine(*this, x, y, row, [&run](Pieces* p) { run.push_back(p); });
     return run;
+}
+
+int GameSpace::lineLength(int x, int y, bool row, bool* special) const {
+    int n = 0;
+    bool any = false;
+    walkLine(*this, x, y, row, [&](Pieces* p) {
+        ++n;
+        any = any || p->get_level() > 0;
+    });
+    if (special) *special = any;
+    return n;
 }
 
 bool GameSpace::collectTest() {
@@ -544,6 +581,74 @@ void GameSpace::removalEffect(Pieces& piece) {
         for (int r = y - 1; r <= y + 1; ++r) collectLineH(r, &piece);
     if (post == Pieces::POST_EFFECT_DEAD_3V || post == Pieces::POST_EFFECT_DEAD_3HV)
         for (int c = x - 1; c <= x + 1; ++c) collectLineV(c, &piece);
+}
+
+// ---- Swapping ------------------------------------------------------------------
+
+bool GameSpace::changePieces(Pieces* a, Pieces* b) {
+    if (state == STATE_END || !a || !b || a == b) return false;
+    if (a->get_game_space() != this || b->get_game_space() != this) return false;
+    if (a->get_state() == Pieces::STATE_GO_TO_SPACE && b->get_state() == Pieces::STATE_GO_TO_SPACE) return false;
+    if (a->get_post_effect() != Pieces::POST_EFFECT_NONE || b->get_post_effect() != Pieces::POST_EFFECT_NONE)
+        return false;
+    const int dx = std::abs(a->get_space_x() - b->get_space_x());
+    const int dy = std::abs(a->get_space_y() - b->get_space_y());
+    if (dx > 1 || dy > 1 || dx == dy) return false;
+    Ref<GameSpace> self(this);
+    Ref<Pieces> ha(a), hb(b);
+    exchangeCells(*a, *b);
+    if (layer && a->get_parent() == layer.get()) {
+        const int top = layer->get_numChildren() - 1;
+        Ref<Clip> topmost = layer->getChildAt(top);
+        if (topmost && topmost.get() != a) {
+            const int at = layer->getChildIndex(a);
+            layer->setChildIndex(ha, top);
+            layer->setChildIndex(topmost, at);
+        }
+    }
+    a->set_change_pieces(ha, hb);
+    b->set_change_pieces(ha, hb);
+    calc_points->clearCombo();
+    return true;
+}
+
+bool GameSpace::changePiecesByCoord(int x1, int y1, int x2, int y2) {
+    return changePieces(getPiece(x1, y1), getPiece(x2, y2));
+}
+
+void GameSpace::testChange(const PiecesPair& pair) {
+    const Ref<Pieces>& a = pair.first;
+    const Ref<Pieces>& b = pair.second;
+    if (state == STATE_END || !a || !b) return;
+    if (a->get_state() != Pieces::STATE_WAIT || b->get_state() != Pieces::STATE_WAIT) return;
+    Ref<GameSpace> self(this);
+    setChangePieces(a, b);
+    bool made = combiningPieces();
+    if (!made) made = collectTest();
+    if (!made) {
+        if (!GameConfig::DEBUG_CONTROLS) {
+            changePieces(b.get(), a.get());
+            playSound(SOUND_SWAP_INVALID);
+        }
+        if (state != STATE_END) set_state(STATE_NONE);
+    } else {
+        addPieces();
+        dispatch(EVENT_PIECES_CHANGE);
+    }
+    // The undoing swap is not tested: its pieces forget the pair it gave.
+    a->set_change_pieces(nullptr, nullptr);
+    b->set_change_pieces(nullptr, nullptr);
+    prev_change_1 = nullptr;
+    prev_change_2 = nullptr;
+}
+
+void GameSpace::set_select_button(ButtonPieces* b) { select_button = b; }
+
+void GameSpace::initAI() {
+    if (!GameConfig::AI_1_ENABLED) return;
+    game_ai = make<GameAI>(this, GameConfig::AI_1_CHANCE_CHOICE, GameConfig::AI_1_STEP_DELAY_MIN,
+                           GameConfig::AI_1_STEP_DELAY_MAX, GameConfig::AI_1_MAX_CANT_FIND,
+                           GameConfig::AI_1_FORWARD_STEPS, GameConfig::AI_1_TRY_VARIANTS);
 }
 
 // ---- Combinations ------------------------------------------------------------

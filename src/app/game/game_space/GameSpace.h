@@ -38,6 +38,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/profile/GameProfile.h"
@@ -54,7 +55,9 @@ class Game;
 namespace app::game::game_space {
 
 class BaseEffect;
+class ButtonPieces;
 class EffectPieces;
+class GameAI;
 class Pieces;
 namespace utils {
 class CalcPoints;
@@ -62,6 +65,8 @@ class CalcPoints;
 
 // A run of pieces in one row or column (see `findLine`).
 using PiecesList = std::vector<core::types::Ref<Pieces>>;
+// The two pieces of a swap: the one moved first, then its partner.
+using PiecesPair = std::pair<core::types::Ref<Pieces>, core::types::Ref<Pieces>>;
 
 class GameSpace : public core::display::common::Node {
     TOL_NODE(GameSpace, core::display::common::Node, config::Structure::S_GameSpace)
@@ -91,6 +96,7 @@ public:
 
     static constexpr const char* SOUND_PIECE_LANDS = "item_lands_on_board_09_03.mp3";
     static constexpr const char* SOUND_PIECE_ARRIVES = "flying_item_02.mp3";
+    static constexpr const char* SOUND_SWAP_INVALID = "swap_invalid_01.mp3";
 
     // The board's stream seeded with the game's seed; `profile` the game's
     // `my_profile`, `enemy_profile` its `opponent_profile`. Before attach.
@@ -113,6 +119,9 @@ public:
     // side. Empty for an empty cell or a super piece; the starting piece's
     // own state is not tested.
     PiecesList findLine(int x, int y, bool row) const;
+    // The number of pieces of that run, and whether any of them is special
+    // (level above 0); nothing is gathered.
+    int lineLength(int x, int y, bool row, bool* special = nullptr) const;
     // The line search: every line of three or more resting pieces, largest
     // shapes first, cleared by the shape table. True when a cleared line held
     // a piece of the swap under test.
@@ -171,6 +180,29 @@ public:
     // of row 9 leave the board silently.
     void all_pieces_up();
     void gameEnd();
+
+    // ---- Swapping ---------------------------------------------------------
+    // The swap request: refused (false, nothing changes) once ended, for a
+    // piece missing or off this board, when both move, when either waits to
+    // die, or when the cells are not orthogonal neighbours. Accepted: a takes
+    // b's cell, b a's old one, a is drawn on top, both hold the pair, the
+    // combo is reset. The pause flag is not looked at.
+    bool changePieces(Pieces* a, Pieces* b);
+    // `changePieces` with the pieces of the two cells; a cell outside the
+    // grid holds none.
+    bool changePiecesByCoord(int x1, int y1, int x2, int y2);
+    // The swap test, run by the piece of the pair that rests second: a
+    // combination, else a line through either piece, keeps it (refill and
+    // "pieces_change"); otherwise it is undone with its sound (kept, silently,
+    // with `DEBUG_CONTROLS`) and the state becomes 0. The undo is not tested.
+    void testChange(const PiecesPair& pair);
+    ButtonPieces* get_select_button() const { return select_button.get(); }
+    void set_select_button(ButtonPieces* b);
+
+    // ---- Bot -----------------------------------------------------------------
+    // Makes the bot of the local board when `AI_1_ENABLED` is set.
+    virtual void initAI();
+    GameAI* get_game_ai() const { return game_ai.get(); }
 
     bool isAnimation() const { return !move_pieces.empty(); }
     bool isEffects() const { return !effects.empty(); }
@@ -236,6 +268,8 @@ protected:
     ~GameSpace() override;
     void constructor();
 
+    core::types::Ref<GameAI> game_ai;
+
     core::types::Ref<app::profile::GameProfile> profile;
     core::types::Ref<app::profile::GameProfile> enemy_profile;
     core::types::Ref<core::types::RandomGenerator> random_generator;
@@ -243,6 +277,11 @@ protected:
 private:
     friend class Pieces;
     friend class BaseEffect;
+    friend class GameAI;
+
+    // Exchanges the contents of two grid cells, nothing else (the bot's
+    // trial swaps).
+    void swapCells(int x1, int y1, int x2, int y2);
 
     // The removal effect of a piece's level, then of its post effect; the
     // piece has left its cell and still has its board.
@@ -277,6 +316,7 @@ private:
     core::types::Ref<utils::CalcPoints> calc_points;
     core::types::Ref<Pieces> prev_change_1;
     core::types::Ref<Pieces> prev_change_2;
+    core::types::Ref<ButtonPieces> select_button;
     int state = STATE_NONE;
     int prev_state = STATE_NONE;
     bool is_pause = true;

@@ -81,10 +81,16 @@ void Pieces::set_state(int s) {
         addEvent(board.get(), GameSpace::EVENT_GAME_UPDATE, &Pieces::enterFrame);
         if (isAction()) board->joinMoving(this);
     } else if (s == STATE_WAIT) {
-        if (button) button->set_visible(true);
+        if (button) button->set_visible(!board->get_game_ai());
         was_waiting = true;
         board->testLevelUp();
         if (game_space != board) return;
+        if (change_first) {
+            const PiecesPair pair(change_first, change_second);
+            board->testChange(pair);
+            set_change_pieces(nullptr, nullptr);
+            if (game_space != board) return;
+        }
         board->leaveMoving(this);
         if (!board->isAnimation()) board->dispatch(GameSpace::EVENT_ANIMATION_STOP);
     }
@@ -225,6 +231,7 @@ void Pieces::addToRoot(Event& e) {
 
 void Pieces::removeFromRoot(Event& e) {
     Ref<Pieces> self(this);
+    set_change_pieces(nullptr, nullptr);
     const bool withBoard = leavesWithParent(*this);
     Node::removeFromRoot(e);
     if (!game_space) return;

@@ -118,6 +118,12 @@ public:
     core::display::Clip* get_pieces_set() const { return pieces_set.get(); }
     core::display::Clip* get_button() const { return button.get(); }
     PieceEffect* get_effect() const { return effect.get(); }
+    // The swap pair the piece belongs to; its rest runs the swap test.
+    void set_change_pieces(const core::types::Ref<Pieces>& first, const core::types::Ref<Pieces>& second) {
+        change_first = first;
+        change_second = second;
+    }
+    bool has_change_pieces() const { return bool(change_first); }
 
     void addToRoot(core::events::Event& e) override;
     void removeFromRoot(core::events::Event& e) override;
@@ -156,6 +162,9 @@ private:
 
     core::types::Ref<GameSpace> game_space;
     core::types::Ref<app::profile::GameProfile> my_profile;
+    // The swap the piece belongs to (both null: none). Forgotten when the
+    // piece leaves, so the two pieces never keep each other alive.
+    core::types::Ref<Pieces> change_first, change_second;
 
     core::types::Ref<core::display::Clip> pieces_set;
     core::types::Ref<core::display::Clip> button;
