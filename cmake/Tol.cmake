@@ -40,6 +40,10 @@ function(tol_library)
     add_library(${A_NAME} STATIC ${srcs})
     target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
     target_link_libraries(${A_NAME} PUBLIC ${A_PUBLIC_DEPS} ${A_DEPS})
+    # The game's libraries use one another in loops (the root owns the
+    # match screen, whose boards find the root), so a loop's archives are
+    # named on the link line often enough for every symbol to be found.
+    set_target_properties(${A_NAME} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${A_NAME} INTERFACE)
     target_include_directories(${A_NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
