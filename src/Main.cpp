@@ -81,13 +81,13 @@ int main() {
     platform::SoundMixer::Scope mixer_scope(&mixer);
 
     // The GPU layer comes with the program as a module of its own.
-    core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
+    core::Stage::gpu_module_bytes = config::GpuMovieBytes::data();
     core::Boot::run(&Main::main);
     stage.run();
 
     // The run ends while its services are still in force: nothing may
     // reach them later.
-    core::Stage::___reset();
+    core::Stage::resetStatics();
     stage.setDrawHook(nullptr);
     return 0;
 }

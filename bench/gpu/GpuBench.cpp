@@ -88,7 +88,7 @@ struct NodeScene : DisplayScene, IImageSource {
         scene = Clip::create<Clip>();
         scene->set_root(scene.get());
         w.root->get("addInRoot").asFunction()->call(
-            {static_cast<core::gpu::classes::GpuSprite*>(scene->___getContainer())->item});
+            {static_cast<core::gpu::classes::GpuSprite*>(scene->getContainer())->item});
         for (size_t i = 0; i < pictures.size(); ++i) {
             const Picture& p = pictures[i];
             regions[int(i)] = make<ClipCache>(p.atlas ? pieces : backdrop, p.atlas, p.sx, p.sy, p.sw, p.sh);

@@ -52,7 +52,7 @@ struct Scene {
         ImageData::init();
         root = Clip::create<Clip>();
         root->set_root(root.get());
-        backend.addToStage(Ref<core::display::IDisplayObject>(root->___getContainer()));
+        backend.addToStage(Ref<core::display::IDisplayObject>(root->getContainer()));
 
         // Every region of the packed sheets no larger than 200 x 200.
         std::vector<int> small;
@@ -83,7 +83,7 @@ struct Scene {
         pictures.clear();
         labels.clear();
         root = nullptr;
-        ImageData::___reset();
+        ImageData::resetStatics();
         platform::DisplayList::install(nullptr);
         platform::BitmapDecoder::install(nullptr);
         platform::TextService::install(nullptr);
@@ -137,7 +137,7 @@ public:
 
 private:
     static NativeDisplayObject& nativeOf(const Ref<TextField>& t) {
-        return *dynamic_cast<NativeDisplayObject*>(t->___getContainer());
+        return *dynamic_cast<NativeDisplayObject*>(t->getContainer());
     }
     static cairo_surface_t* surfaceOf(platform::BitmapData& b) {
         return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.pixels()), CAIRO_FORMAT_ARGB32,

@@ -33,9 +33,9 @@ namespace {
 
 void fresh() {
     platform::MainQueue::instance().drain();
-    core::Stage::___reset();
-    core::Boot::___reset();
-    core::SoundData::___reset();
+    core::Stage::resetStatics();
+    core::Boot::resetStatics();
+    core::SoundData::resetStatics();
     app::profile::GameConfig::init_params();
     app::profile::GameConfig::LOBBY_INDEX = 0;
 }
@@ -68,7 +68,7 @@ void startToFirstIntroFrame(benchmark::State& state, bool gpu) {
     bool onGpu = false;
     for (auto _ : state) {
         fresh();
-        if (gpu) core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
+        if (gpu) core::Stage::gpu_module_bytes = config::GpuMovieBytes::data();
         core::Stage::usingGpu = gpu;
         core::Boot::run([] { core::Stage::start(); });
         int frames = 0;

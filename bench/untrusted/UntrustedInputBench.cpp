@@ -75,10 +75,10 @@ void PictureHandOver(benchmark::State& state) {
         queue.drain();  // the finished bitmap: stored, the waiter called
         state.PauseTiming();
         if (arrived != before + 1) state.SkipWithError("the picture did not arrive");
-        if (n % 64 == 0) core::ImageData::___reset();
+        if (n % 64 == 0) core::ImageData::resetStatics();
         state.ResumeTiming();
     }
-    core::ImageData::___reset();
+    core::ImageData::resetStatics();
     platform::Http::install(previous);
 }
 BENCHMARK(PictureHandOver)->Unit(benchmark::kMicrosecond);

@@ -37,7 +37,7 @@ Ref<Class> bitmapClassOf(int atlas, std::integer_sequence<int, N...>) {
 
 Ref<Array> classList() {
     auto list = make<Array>();
-    const auto sizes = ImageFiles::___atlasSizes();
+    const auto sizes = ImageFiles::atlasSizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         Ref<Class> cls = bitmapClassOf(int(i), std::make_integer_sequence<int, ImageBitmap::COUNT>());
         if (!cls) TRACE("atlas ", i, " has no picture class");
@@ -53,14 +53,14 @@ Ref<Array> row(int atlas, int x, int y, int width, int height) {
 Ref<Array> regionRows() {
     auto list = make<Array>();
     for (const ArtData::Region& r : ImageFiles::regions) list->push(row(r.atlas, r.x, r.y, r.width, r.height));
-    if (ArtData::regionCount() != ImageFiles::___pictureCount())
-        TRACE("the art holds ", ArtData::regionCount(), " pictures, the image table ", ImageFiles::___pictureCount());
+    if (ArtData::regionCount() != ImageFiles::pictureCount())
+        TRACE("the art holds ", ArtData::regionCount(), " pictures, the image table ", ImageFiles::pictureCount());
     return list;
 }
 
 Ref<Array> frameLists() {
     std::vector<Value> frames;
-    for (std::span<const int> frame : ImageFiles::___frameAtlases())
+    for (std::span<const int> frame : ImageFiles::frameAtlases())
         frames.emplace_back(make<Array>(std::vector<Value>(frame.begin(), frame.end())));
     return make<Array>(std::move(frames));
 }

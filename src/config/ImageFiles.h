@@ -39,11 +39,11 @@ public:
         int height;
     };
     // Packed pictures.
-    static int ___pictureCount();
+    static int pictureCount();
     // By atlas index.
-    static std::span<const AtlasSize> ___atlasSizes();
+    static std::span<const AtlasSize> atlasSizes();
     // By root frame.
-    static std::span<const std::span<const int>> ___frameAtlases();
+    static std::span<const std::span<const int>> frameAtlases();
 };
 
 }  // namespace config

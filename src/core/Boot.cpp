@@ -37,7 +37,7 @@ void Boot::tryStart() {
     if (main) main();
 }
 
-void Boot::___reset() {
+void Boot::resetStatics() {
     core::utils::Statics::reset(retry, main_, started_);
 }
 

@@ -5,7 +5,7 @@
 //
 // Every static field has its start value from its one declaration (a
 // `core::utils::Static`): from the process start, and again after
-// `core::Stage::___reset`, which ends a run.
+// `core::Stage::resetStatics`, which ends a run.
 
 #include <functional>
 #include "core/utils/Static.h"
@@ -17,7 +17,7 @@ public:
     static void run(std::function<void()> main);
     // Whether the program's main has been called.
     static bool started() { return started_; }
-    static void ___reset();
+    static void resetStatics();
 
 private:
     static void tryStart();

@@ -128,7 +128,7 @@ std::vector<int> ImageData::firstScreenAtlases() {
     return out;
 }
 
-void ImageData::___reset() {
+void ImageData::resetStatics() {
     unload();
     for (auto& [b, pending] : prefetched)
         if (pending.valid()) pending.wait();
@@ -136,7 +136,7 @@ void ImageData::___reset() {
     if (IImageSource::current() == &source) IImageSource::install(nullptr);
     core::utils::Statics::reset(images, bitmap_data_list, loaded_list, extern_image_index, extern_events,
                                 extern_bitmap_data_list, pending_load);
-    ++___generation;
+    ++generation_;
 }
 
 // ---- Regions and bitmaps -------------------------------------------------
@@ -273,7 +273,7 @@ void ImageData::loadExternImage(const std::string& path, const Ref<Function>& on
     Ref<EventDispatcher> waiters = make<EventDispatcher>();
     if (onload) waiters->addEventListener(EVENT_LOAD, Listener::of(onload));
     extern_events[path] = waiters;
-    const uint32_t generation = ___generation;
+    const uint32_t generation = generation_;
     http->getBytes(
         path, MAX_DOWNLOAD_BYTES,
         [path, generation](const std::string& bytes) { downloaded(path, generation, bytes); },
@@ -283,7 +283,7 @@ void ImageData::loadExternImage(const std::string& path, const Ref<Function>& on
 // The bytes go to the picture worker; the main thread only takes the
 // finished bitmap.
 void ImageData::downloaded(const std::string& path, uint32_t generation, const std::string& bytes) {
-    if (generation != ___generation) return;
+    if (generation != generation_) return;
     platform::PictureDecoder::Limits limits;
     limits.maxPixels = MAX_DOWNLOAD_PIXELS;
     limits.maxSide = MAX_DOWNLOAD_SIDE;
@@ -297,7 +297,7 @@ void ImageData::downloaded(const std::string& path, uint32_t generation, const s
 
 void ImageData::decoded(const std::string& path, uint32_t generation, const Ref<BitmapData>& bitmap,
                         const std::string& why) {
-    if (generation != ___generation) return;
+    if (generation != generation_) return;
     if (!bitmap) {
         failed(path, generation, why);
         return;
@@ -315,7 +315,7 @@ void ImageData::decoded(const std::string& path, uint32_t generation, const Ref<
 }
 
 void ImageData::failed(const std::string& path, uint32_t generation, const std::string& why) {
-    if (generation != ___generation) return;
+    if (generation != generation_) return;
     // No trace of the address: it may carry the player's tokens.
     TRACE("picture download failed: ", why);
     loaded_list[path] = Download::Failed;
@@ -358,7 +358,7 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
         if (progress) progress->call(a);
         return Value();
     }));
-    Stage::___callGpu("loadTextures", args);
+    Stage::callGpu("loadTextures", args);
 }
 
 void ImageData::finishPendingLoad() {
@@ -368,7 +368,7 @@ void ImageData::finishPendingLoad() {
 }
 
 void ImageData::createAtlas(int index) {
-    Stage::___callGpu("createAtlas", {Value(index), Value(getBitmapData(index))});
+    Stage::callGpu("createAtlas", {Value(index), Value(getBitmapData(index))});
 }
 
 void ImageData::loadAllTextures() {

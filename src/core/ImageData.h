@@ -144,7 +144,7 @@ public:
     // Back to an empty store, without the downloaded pictures (for tests,
     // which start the program many times in one process); downloads still
     // under way are forgotten.
-    static void ___reset();
+    static void resetStatics();
 
 private:
     static void downloaded(const std::string& path, uint32_t generation, const std::string& bytes);
@@ -154,7 +154,7 @@ private:
     static core::types::Ref<platform::BitmapData> makeAtlas(int index);
     // Goes up at every reset and is never reset itself: a download that a
     // previous run started and that ends in this one is told apart.
-    static inline uint32_t ___generation = 0;
+    static inline uint32_t generation_ = 0;
     // Atlases being unpacked ahead of their first use, by atlas index.
     static inline std::map<int, std::future<core::types::Ref<platform::BitmapData>>> prefetched;
     // The progress function of the GPU load under way, until it reports its

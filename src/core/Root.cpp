@@ -10,13 +10,13 @@ namespace core {
 
 void Root::attachDisplay() {
     if (Stage::usingGpu) {
-        if (auto* c = dynamic_cast<core::gpu::classes::GpuDisplayObject*>(___getContainer()))
-            Stage::___callGpu("addInRoot", {c->item});
+        if (auto* c = dynamic_cast<core::gpu::classes::GpuDisplayObject*>(getContainer()))
+            Stage::callGpu("addInRoot", {c->item});
     } else if (auto* backend = core::display::IDisplayBackend::current()) {
         Container* c = ___getNativeContainer();
         c->display = backend->createContainer();
         if (c->display) {
-            if (core::display::IDisplayObject* mine = ___getContainer())
+            if (core::display::IDisplayObject* mine = getContainer())
                 c->display->addChild(core::types::Ref<core::display::IDisplayObject>(mine));
             backend->addToStage(c->display);
         }

@@ -152,7 +152,7 @@ void SoundData::preloadSounds() {
     for (const Value& row : SoundFiles::sound->items()) newSound(row);
 }
 
-void SoundData::___reset() {
+void SoundData::resetStatics() {
     unload();
     core::utils::Statics::reset(TIME_CHANGE, backgroundValue, enabled_sound, enabled_background, pause_background,
                                 backgrounds_channel, current_background, current_sound, background_on_complete,

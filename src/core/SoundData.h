@@ -79,7 +79,7 @@ public:
     static void preloadSounds();
 
     // Every field back to its start value, the music stopped (for tests).
-    static void ___reset();
+    static void resetStatics();
 
 private:
     static void backgroundComplete();

@@ -73,7 +73,7 @@ void listen(const char* type, void (*fn)()) {
 
 }  // namespace
 
-Value Stage::___callGpu(const char* name, const std::vector<Value>& args) {
+Value Stage::callGpu(const char* name, const std::vector<Value>& args) {
     if (!gpu) return Value();
     Ref<Function> op = gpu->get(name).asFunction();
     if (!op) {
@@ -94,7 +94,7 @@ void Stage::start() {
             TRACE("no module loader: the native display list is used");
             gpuFailed();
         } else {
-            loader->load(___gpu_module_bytes, platform::ModuleLoader::Domain::Fresh, &Stage::gpu_load_complete,
+            loader->load(gpu_module_bytes, platform::ModuleLoader::Domain::Fresh, &Stage::gpu_load_complete,
                          [](const std::string& why) {
                              // The module's bytes are part of the program; a
                              // load that fails anyway takes the fall-back.
@@ -110,19 +110,19 @@ void Stage::start() {
 
 void Stage::gpu_load_complete(const Ref<Object>& module_root) {
     gpu = module_root;
-    isApp = ___callGpu("isApp", {}).toBool();
+    isApp = callGpu("isApp", {}).toBool();
     gpu->set("on_start", handler(&Stage::init));
     gpu->set("on_error", handler(&Stage::gpuFailed));
     // Joining the window starts the GPU layer; it answers through on_start
     // or on_error, possibly before this call returns. A module in a fresh
     // code domain has platform services of its own: it is handed ours.
-    ___callGpu("addToStage", {Value(platform::ModuleHost::ofCurrent())});
+    callGpu("addToStage", {Value(platform::ModuleHost::ofCurrent())});
 }
 
 void Stage::gpuFailed() {
     if (gpu) {
         gpu->set("on_start", Value());  // a late start report is ignored
-        ___callGpu("removeFromStage", {});
+        callGpu("removeFromStage", {});
     }
     const bool wasGpu = usingGpu;
     usingGpu = false;
@@ -233,7 +233,7 @@ void Stage::resize() {
     container->setScaleY(scale_y);
     container->setX(root_position.x);
     container->setY(root_position.y);
-    if (usingGpu) ___callGpu("resize", {Options::WINDOW_WIDTH, Options::WINDOW_HEIGHT, Options::STRETCHABLE.get()});
+    if (usingGpu) callGpu("resize", {Options::WINDOW_WIDTH, Options::WINDOW_HEIGHT, Options::STRETCHABLE.get()});
     Ref<Root> keep = root;
     keep->get_eventDispatcher()->invoke(make<Event>(Event::RESIZE), EventDispatcher::INVOKE_TYPE_UP);
 }
@@ -257,7 +257,7 @@ void Stage::unload() {
     removeListeners();
 }
 
-void Stage::___reset() {
+void Stage::resetStatics() {
     // The tree leaves the root first, so that every node ends its
     // subscriptions (and the links they make between nodes) as it goes.
     if (root) {
@@ -266,16 +266,16 @@ void Stage::___reset() {
     }
     // Then what reaches outside the statics: listeners on the window and
     // the installed back ends.
-    core::events::MouseEvent::___reset();
-    core::events::KeyboardEvent::___reset();
+    core::events::MouseEvent::resetStatics();
+    core::events::KeyboardEvent::resetStatics();
     SoundData::unload();
     removeListeners();
     if (display_backend_ && core::display::IDisplayBackend::current() == display_backend_.get())
         core::display::IDisplayBackend::install(nullptr);
     Event::event_dispatcher()->clear();
     native_backend.reset();
-    ImageData::___reset();
-    Boot::___reset();
+    ImageData::resetStatics();
+    Boot::resetStatics();
     // Every static field of every class back to its start value.
     core::utils::Statics::resetAll();
 }

@@ -57,7 +57,7 @@ public:
 
     // The embedded bytes of the GPU module (GpuMovieBytes), set by the
     // program before it starts.
-    static inline core::utils::Static<std::span<const unsigned char>> ___gpu_module_bytes;
+    static inline core::utils::Static<std::span<const unsigned char>> gpu_module_bytes;
 
     static void start();
     static void gpu_load_complete(const core::types::Ref<core::types::Object>& module_root);
@@ -72,12 +72,12 @@ public:
     static void unload();
 
     // Calls an operation of the GPU module by name; null without it.
-    static core::types::Value ___callGpu(const char* name, const std::vector<core::types::Value>& args);
+    static core::types::Value callGpu(const char* name, const std::vector<core::types::Value>& args);
     // The program's end: the tree leaves the root, the window listeners and
     // the installed back ends go, and every registered static of every class
     // (core::utils::Statics) is back at its start value, so the program can
     // start again in the same process (tests do, many times).
-    static void ___reset();
+    static void resetStatics();
 
 private:
     static void gpuFailed();

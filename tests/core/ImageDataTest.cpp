@@ -46,14 +46,14 @@ class ImageStore : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::MainQueue::instance().drain();
-        ImageData::___reset();
+        ImageData::resetStatics();
         Stage::usingGpu = false;
         platform::Stage::install(&stage);
         platform::BitmapDecoder::install(&decoder);
         ImageData::init();
     }
     void TearDown() override {
-        ImageData::___reset();
+        ImageData::resetStatics();
         platform::MainQueue::instance().drain();
         Stage::usingGpu = false;
         Stage::gpu = nullptr;
@@ -226,7 +226,7 @@ TEST_F(ImageStore, PrefetchedAtlasesAreTheAtlasesMadeOnFirstUse) {
     ASSERT_TRUE(early0);
     ASSERT_TRUE(early19);
     ImageData::prefetch({0, 4});  // 0 is made already: only 4 starts
-    ImageData::___reset();        // while 4 may still be unpacking
+    ImageData::resetStatics();        // while 4 may still be unpacking
     ImageData::init();
     for (auto [atlas, early] : {std::pair{0, early0}, std::pair{19, early19}}) {
         Ref<BitmapData> late = ImageData::getBitmapData(atlas);

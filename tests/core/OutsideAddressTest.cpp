@@ -102,14 +102,14 @@ TEST(OutsideAddress, LinksOpenExactlyTheValidOnes) {
 TEST(OutsideAddress, DownloadsFetchExactlyTheValidOnes) {
     platform::headless::HeadlessHttp http;
     auto* previous = platform::Http::install(&http);
-    ImageData::___reset();
+    ImageData::resetStatics();
     for (const Case& c : cases()) {
         http.requests.clear();
         ImageData::loadExternImage(c.address, nullptr);
         EXPECT_EQ(http.requests.size(), c.valid ? 1u : 0u) << c.what;
     }
     platform::MainQueue::instance().drain();
-    ImageData::___reset();
+    ImageData::resetStatics();
     platform::Http::install(previous);
 }
 

@@ -28,10 +28,10 @@ class SoundDataTest : public testing::Test {
 protected:
     void SetUp() override {
         clock.set(1000);
-        SoundData::___reset();
+        SoundData::resetStatics();
         SoundData::init();
     }
-    void TearDown() override { SoundData::___reset(); }
+    void TearDown() override { SoundData::resetStatics(); }
 
     void ticks(int n) {
         for (int i = 0; i < n; ++i) SoundData::update();
@@ -95,7 +95,7 @@ TEST_F(SoundDataTest, RepeatGuardPerName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SoundData::___reset();
+        SoundData::resetStatics();
         SoundData::init();
         mixer.calls.clear();
         for (const Step& s : c.steps) {
@@ -172,7 +172,7 @@ TEST_F(SoundDataTest, CrossFadesTickByTick) {
     };
     for (const FadeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SoundData::___reset();
+        SoundData::resetStatics();
         SoundData::init();
         if (c.first) {
             SoundData::playBackground(THEME);
@@ -431,7 +431,7 @@ TEST_F(SoundDataTest, WithoutOutputNothingPlaysAndNothingBreaks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SoundData::___reset();
+        SoundData::resetStatics();
         SoundData::init();
         c.arrange();
         EXPECT_TRUE(SoundData::playSound("match_3_01.mp3"));
@@ -454,11 +454,11 @@ class SoundInTheFrameLoop : public test_core::StartupFixture {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
-        SoundData::___reset();
+        SoundData::resetStatics();
         boot();
     }
     void TearDown() override {
-        SoundData::___reset();
+        SoundData::resetStatics();
         StartupFixture::TearDown();
     }
     double newest() const { return SoundData::backgrounds_channel.back()->volume(); }

@@ -32,14 +32,14 @@ protected:
 
     void SetUp() override {
         platform::MainQueue::instance().drain();
-        core::Stage::___reset();
+        core::Stage::resetStatics();
         // The GPU layer is on from the start; these starts go to the native
         // display list unless a test turns it on again.
         core::Stage::usingGpu = false;
     }
     void TearDown() override {
         platform::MainQueue::instance().drain();
-        core::Stage::___reset();
+        core::Stage::resetStatics();
     }
 
     // The boot, then the program's main.

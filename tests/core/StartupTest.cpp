@@ -164,7 +164,7 @@ TEST_F(StartupTest, OnTheNativeDisplayListTheRootJoinsTheWindow) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(list.stage()->getChildAt(0), shown->container().get());
     // It holds the root node's own container, which stays in design units.
-    EXPECT_EQ(shown->getChildAt(0), Stage::root->___getContainer());
+    EXPECT_EQ(shown->getChildAt(0), Stage::root->getContainer());
     stage.setSize(1280, 1136);
     EXPECT_DOUBLE_EQ(shown->container()->scaleX(), 2);
     EXPECT_DOUBLE_EQ(shown->container()->scaleY(), 1);
@@ -173,7 +173,7 @@ TEST_F(StartupTest, OnTheNativeDisplayListTheRootJoinsTheWindow) {
     EXPECT_TRUE(core::display::clip::IImageSource::current());
     frameAt(10);
     // A reset takes the back end away with the root.
-    Stage::___reset();
+    Stage::resetStatics();
     EXPECT_FALSE(core::display::IDisplayBackend::current());
     EXPECT_FALSE(core::display::clip::IImageSource::current());
     platform::DisplayList::install(nullptr);
@@ -186,7 +186,7 @@ protected:
     enum class Attach { Starts, Waits, Fails };
     void SetUp() override {
         StartupFixture::SetUp();
-        Stage::___gpu_module_bytes = bytes_;
+        Stage::gpu_module_bytes = bytes_;
         loader.provide(bytes_, [this] { return makeGpu(); });
         core::utils::Trace::sink() = [this](const std::string& line) { traces.push_back(line); };
     }
@@ -243,9 +243,9 @@ protected:
 // The GPU layer is on from the start: a program that says nothing about it
 // loads the GPU module and starts on it.
 TEST_F(GpuStartTest, TheGpuLayerIsOnFromTheStart) {
-    Stage::___reset();
+    Stage::resetStatics();
     EXPECT_TRUE(Stage::usingGpu);
-    Stage::___gpu_module_bytes = bytes_;
+    Stage::gpu_module_bytes = bytes_;
     boot();
     clock.set(0);
     stage.frame();
@@ -304,7 +304,7 @@ TEST_F(GpuStartTest, AnErrorAfterStartDoesNotStartAgain) {
 
 TEST_F(GpuStartTest, AModuleThatDoesNotLoadTakesTheSameFallBack) {
     const unsigned char other[] = {1, 2, 3};
-    Stage::___gpu_module_bytes = other;
+    Stage::gpu_module_bytes = other;
     startWithGpu();
     ASSERT_TRUE(Stage::root);
     EXPECT_FALSE(Stage::usingGpu);

@@ -63,7 +63,7 @@ protected:
             }
             window.close();
             seen.push_back("after quit: " + std::to_string(window.listenerCount()) + " window listeners");
-            Stage::___reset();
+            Stage::resetStatics();
         }
         core::utils::Trace::sink() = sink;
         return seen;
@@ -99,7 +99,7 @@ TEST_F(TwoRunsTest, ChangedStaticsComeBack) {
     config::Options::STRETCHABLE = false;
     early_probe += 1;
     EXPECT_EQ(Statics::notAtStart().size(), 6u);
-    Stage::___reset();
+    Stage::resetStatics();
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
     EXPECT_TRUE(Stage::usingGpu);
     EXPECT_EQ(Stage::fps, 60);

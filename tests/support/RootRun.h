@@ -36,9 +36,9 @@ namespace support {
 // native display list, as the headless start-up tests do.
 inline void freshStatics() {
     platform::MainQueue::instance().drain();
-    core::Stage::___reset();
-    core::Boot::___reset();
-    core::SoundData::___reset();
+    core::Stage::resetStatics();
+    core::Boot::resetStatics();
+    core::SoundData::resetStatics();
     core::SoundData::set_enabledBackground(true);
     core::SoundData::set_enabledSound(true);
     app::profile::GameConfig::init_params();

@@ -148,9 +148,9 @@ public:
             else o << "    {},\n";
         }
         o << "};\n\n}  // namespace\n\n"
-          << "int ImageFiles::___pictureCount() { return " << book_.pictureCount << "; }\n\n"
-          << "std::span<const ImageFiles::AtlasSize> ImageFiles::___atlasSizes() { return ATLASES; }\n\n"
-          << "std::span<const std::span<const int>> ImageFiles::___frameAtlases() { return FRAMES; }\n\n"
+          << "int ImageFiles::pictureCount() { return " << book_.pictureCount << "; }\n\n"
+          << "std::span<const ImageFiles::AtlasSize> ImageFiles::atlasSizes() { return ATLASES; }\n\n"
+          << "std::span<const std::span<const int>> ImageFiles::frameAtlases() { return FRAMES; }\n\n"
           << "}  // namespace config\n";
         return o.str();
     }

@@ -76,24 +76,24 @@ void Clip::construct() {
 
 // ---- Helpers -------------------------------------------------------------
 
-IDisplayObject* Clip::___getContainer() {
+IDisplayObject* Clip::getContainer() {
     IDisplayBackend* b = IDisplayBackend::current();
-    if (___container && b && b != container_backend_) remirror();
-    if (!___container && b) {
-        ___container = b->createContainer();
+    if (display_object_ && b && b != container_backend_) remirror();
+    if (!display_object_ && b) {
+        display_object_ = b->createContainer();
         container_backend_ = b;
     }
-    return ___container.get();
+    return display_object_.get();
 }
 
 void Clip::remirror() {
     Ref<Clip> self(this);
-    ___container = nullptr;
+    display_object_ = nullptr;
     container_backend_ = nullptr;
-    ___text_field = nullptr;
-    ___has_drawable = false;
+    display_text_ = nullptr;
+    has_drawable_ = false;
     if (abstractClass) return;
-    IDisplayObject* c = ___getContainer();
+    IDisplayObject* c = getContainer();
     if (!c) return;
     // In the order of the constructor's first writes.
     c->setVisible(visible);
@@ -110,15 +110,15 @@ void Clip::remirror() {
     for (const Ref<Clip>& child : list) {
         child->remirror();
         // A headless child still gets an empty container, as `addChild` gives it.
-        if (child->___getContainer()) ___container->addChild(child->___container);
+        if (child->getContainer()) display_object_->addChild(child->display_object_);
     }
 }
 
-void Clip::___fire(const char* type) {
+void Clip::fire(const char* type) {
     eventDispatcher->invoke(make<Event>(type), EventDispatcher::INVOKE_TYPE_ONLY);
 }
 
-bool Clip::___isAncestorOf(const Clip* node) const {
+bool Clip::isAncestorOf(const Clip* node) const {
     for (const Clip* p = node; p; p = p->parent)
         if (p == this) return true;
     return false;
@@ -126,30 +126,30 @@ bool Clip::___isAncestorOf(const Clip* node) const {
 
 // ---- Properties ----------------------------------------------------------
 
-double Clip::___setPlacement(double& field, double v, void (IDisplayObject::*write)(double)) {
+double Clip::setPlacement(double& field, double v, void (IDisplayObject::*write)(double)) {
     if (v != field) {
         field = v;
         ___local_rect = nullptr;
         recalc_transform(UPDATE_ALL, UPDATE_RECT);
-        ___write([&](IDisplayObject& c) { (c.*write)(v); });
+        writeDisplay([&](IDisplayObject& c) { (c.*write)(v); });
     }
     return v;
 }
 
 double Clip::set_x(double v) {
-    return ___setPlacement(x, v, &IDisplayObject::setX);
+    return setPlacement(x, v, &IDisplayObject::setX);
 }
 
 double Clip::set_y(double v) {
-    return ___setPlacement(y, v, &IDisplayObject::setY);
+    return setPlacement(y, v, &IDisplayObject::setY);
 }
 
 double Clip::set_scaleX(double v) {
-    return ___setPlacement(scaleX, v, &IDisplayObject::setScaleX);
+    return setPlacement(scaleX, v, &IDisplayObject::setScaleX);
 }
 
 double Clip::set_scaleY(double v) {
-    return ___setPlacement(scaleY, v, &IDisplayObject::setScaleY);
+    return setPlacement(scaleY, v, &IDisplayObject::setScaleY);
 }
 
 double Clip::set_rotation(double v) {
@@ -160,7 +160,7 @@ double Clip::set_rotation(double v) {
         v = v - 360 * std::floor(v / 360);
         v = v - 360;
     }
-    return ___setPlacement(rotation, v, &IDisplayObject::setRotation);
+    return setPlacement(rotation, v, &IDisplayObject::setRotation);
 }
 
 double Clip::set_alpha(double v) {
@@ -171,7 +171,7 @@ double Clip::set_alpha(double v) {
     if (v != alpha) {
         alpha = v;
         add_update();
-        ___write([&](IDisplayObject& c) { c.setAlpha(v); });
+        writeDisplay([&](IDisplayObject& c) { c.setAlpha(v); });
     }
     return v;
 }
@@ -183,7 +183,7 @@ bool Clip::set_visible(bool v) {
         calcGlobalVisible();
         if (root) add_render_update();
         recalc_transform(UPDATE_RECT, UPDATE_RECT);
-        ___write([&](IDisplayObject& c) { c.setVisible(v); });
+        writeDisplay([&](IDisplayObject& c) { c.setVisible(v); });
     }
     return v;
 }
@@ -191,7 +191,7 @@ bool Clip::set_visible(bool v) {
 const std::string& Clip::set_blendMode(const std::string& mode) {
     if (mode != blendMode) {
         blendMode = mode;
-        ___write([&](IDisplayObject& c) { c.setBlendMode(blendMode); });
+        writeDisplay([&](IDisplayObject& c) { c.setBlendMode(blendMode); });
     }
     return blendMode;
 }
@@ -206,7 +206,7 @@ void Clip::set_abstractClass(bool v) {
 
 // ---- Listeners -----------------------------------------------------------
 
-EventDispatcher& Clip::___dispatcherFor(std::string_view type) const {
+EventDispatcher& Clip::dispatcherFor(std::string_view type) const {
     if (type == Event::UPDATE || type == Event::ANIMATION || type == Event::TRANSLATION)
         return *Event::event_dispatcher();
     if (type == MouseEvent::SCROLLING_X || type == MouseEvent::SCROLLING_Y)
@@ -215,11 +215,11 @@ EventDispatcher& Clip::___dispatcherFor(std::string_view type) const {
 }
 
 void Clip::addEventListener(std::string_view type, const Listener& listener) {
-    ___dispatcherFor(type).addEventListener(type, listener);
+    dispatcherFor(type).addEventListener(type, listener);
 }
 
 void Clip::removeEventListener(std::string_view type, const Listener& listener) {
-    ___dispatcherFor(type).removeEventListener(type, listener);
+    dispatcherFor(type).removeEventListener(type, listener);
 }
 
 void Clip::clearEvent(std::string_view type) {
@@ -230,7 +230,7 @@ void Clip::clearEvent(std::string_view type) {
 
 void Clip::set_graphics(const Ref<Graphics>& g) {
     if (g != graphics) recalc_transform(UPDATE_RECT, UPDATE_RECT);
-    const bool had = ___has_drawable;
+    const bool had = has_drawable_;
     graphics = g;
     if (abstractClass) return;
     // A container shows one drawable: a new one replaces what an earlier
@@ -238,21 +238,21 @@ void Clip::set_graphics(const Ref<Graphics>& g) {
     // picture always matches `graphics`.
     const int type = g ? g->type : Graphics::TYPE_NONE;
     if (type == Graphics::TYPE_NONE && !had) return;
-    IDisplayObject* c = ___getContainer();
+    IDisplayObject* c = getContainer();
     if (!c) return;
-    ___text_field = nullptr;
-    ___has_drawable = true;
+    display_text_ = nullptr;
+    has_drawable_ = true;
     switch (type) {
     case Graphics::TYPE_IMAGE:
         c->addImage(*g);
         break;
     case Graphics::TYPE_DYNAMIC_TEXT:
     case Graphics::TYPE_INPUT_TEXT:
-        ___text_field = c->addTextField(*g);
+        display_text_ = c->addTextField(*g);
         break;
     default:
         c->removeDrawable();
-        ___has_drawable = false;
+        has_drawable_ = false;
         break;
     }
 }

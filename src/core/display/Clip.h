@@ -104,8 +104,8 @@ public:
     static constexpr int STATE_PLAY = 1;
     static constexpr int STATE_PLAY_BACK = 2;
 
-    using ___class_type = Clip;
-    static constexpr const char* ___class_name = "Clip";
+    using class_type = Clip;
+    static constexpr const char* class_name = "Clip";
 
     // Makes a node of class T: allocates it with the arguments, then runs
     // its construction chain.
@@ -126,7 +126,7 @@ public:
     template <class T>
     static core::types::Ref<core::utils::Class> classOf() {
         static const core::types::Ref<core::utils::Class> cls =
-            core::utils::ClassUtils::registerClass<T>(___classNameOf<T>(), ___factoryOf<T>());
+            core::utils::ClassUtils::registerClass<T>(classNameOf<T>(), factoryOf<T>());
         return cls;
     }
 
@@ -249,7 +249,7 @@ public:
     uint32_t beginFrameApplication(const core::types::Ref<clip::ClipFrame>& frame);
     // Whether no application was begun on this node (by a handler) since
     // the one with the ticket.
-    bool isLatestFrameApplication(uint32_t ticket) const { return ___frame_applies == ticket; }
+    bool isLatestFrameApplication(uint32_t ticket) const { return frame_applies_ == ticket; }
     // Whether other code removed the node of this timeline item while a
     // frame holding the item was shown, with no frame begun since that does
     // not hold it: such an item gets no new node.
@@ -363,7 +363,7 @@ public:
 
     // The node's container on the back end, made on first use; null when
     // no back end is installed.
-    IDisplayObject* ___getContainer();
+    IDisplayObject* getContainer();
     // Brings the back end's child order in line with `children`.
     void ___updateNativeChilds();
     // Makes the node's objects again on the back end in force, from the
@@ -430,10 +430,10 @@ public:
     // The node's own drawable, or null.
     const core::types::Ref<clip::Graphics>& get_graphics() const { return graphics; }
     // The back end's text field of a text drawable, or null.
-    const core::types::Ref<IDisplayText>& get_text_field() const { return ___text_field; }
+    const core::types::Ref<IDisplayText>& get_text_field() const { return display_text_; }
     // The container on the back end as it stands: null until made
-    // (`___getContainer` makes it).
-    const core::types::Ref<IDisplayObject>& get_container() const { return ___container; }
+    // (`getContainer` makes it).
+    const core::types::Ref<IDisplayObject>& get_container() const { return display_object_; }
     const core::types::Ref<core::events::EventDispatcher>& get_eventDispatcher() const {
         return eventDispatcher;
     }
@@ -458,17 +458,17 @@ protected:
 
     // Runs a class's own constructor body when it declares one.
     template <class T>
-    static void ___constructBody(T* self);
+    static void constructBody(T* self);
 
     template <class T>
-    static std::string ___classNameOf() {
-        if constexpr (requires { typename T::___class_type; }) {
-            if constexpr (std::is_same_v<typename T::___class_type, T>) return T::___class_name;
+    static std::string classNameOf() {
+        if constexpr (requires { typename T::class_type; }) {
+            if constexpr (std::is_same_v<typename T::class_type, T>) return T::class_name;
         }
         return typeid(T).name();
     }
     template <class T>
-    static core::utils::Class::Factory ___factoryOf() {
+    static core::utils::Class::Factory factoryOf() {
         if constexpr (requires { new T(); })
             return [](const std::vector<core::types::Value>&) {
                 return core::types::Value(create<T>());
@@ -512,16 +512,16 @@ private:
     core::types::Ref<clip::clip_frame::FrameItemClip> ___frame_item;
     // Frame applications begun on this node; one that another began inside
     // of stops there and leaves the node to that one.
-    uint32_t ___frame_applies = 0;
+    uint32_t frame_applies_ = 0;
     // The timeline items whose nodes other code removed (see isItemHeldBack).
     std::vector<core::types::Ref<clip::clip_frame::FrameItemClip>> heldBack_;
 
     // The node's own drawable, or null.
     core::types::Ref<clip::Graphics> graphics;
     // The back end's text field of a text drawable, or null.
-    core::types::Ref<IDisplayText> ___text_field;
+    core::types::Ref<IDisplayText> display_text_;
     // The back end shows a drawable of this node.
-    bool ___has_drawable = false;
+    bool has_drawable_ = false;
 
     core::types::Ref<core::events::EventDispatcher> eventDispatcher;
     bool abstractClass = false;
@@ -535,8 +535,8 @@ private:
     core::types::Ref<core::types::Rectangle> ___global_mask_rect;
     int ___params_recalc = 0;
 
-    core::types::Ref<IDisplayObject> ___container;
-    // The back end that made `___container`.
+    core::types::Ref<IDisplayObject> display_object_;
+    // The back end that made `display_object_`.
     const void* container_backend_ = nullptr;
 
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
@@ -546,22 +546,22 @@ private:
     enum class Attach : uint8_t { Out, Joining, In, Leaving };
 
     template <class Fn>
-    void ___write(Fn&& fn);
-    void ___fire(const char* type);
+    void writeDisplay(Fn&& fn);
+    void fire(const char* type);
     // A position, scale or rotation: store, drop the box in the parent's
     // space, mark, write through; only on a change.
-    double ___setPlacement(double& field, double v, void (IDisplayObject::*write)(double));
-    void ___pass();
-    void ___process(const core::types::Matrix2D* parentGlobal);
-    void ___markDown(int own);
-    void ___buildLocal();
-    bool ___isAncestorOf(const Clip* node) const;
+    double setPlacement(double& field, double v, void (IDisplayObject::*write)(double));
+    void updatePass();
+    void processNode(const core::types::Matrix2D* parentGlobal);
+    void markDown(int own);
+    void buildLocal();
+    bool isAncestorOf(const Clip* node) const;
     // Joining and leaving the per-tick "animation" dispatch of a playing
     // timeline.
-    void ___joinAnimation();
-    void ___leaveAnimation();
-    core::events::Listener ___playListener();
-    core::events::EventDispatcher& ___dispatcherFor(std::string_view type) const;
+    void joinAnimation();
+    void leaveAnimation();
+    core::events::Listener playListener();
+    core::events::EventDispatcher& dispatcherFor(std::string_view type) const;
     // The root a child added now gets: this node's while it joins or is
     // attached, else none.
     Clip* rootForChildren() const;
@@ -584,9 +584,9 @@ private:
 // ---- Templates ---------------------------------------------------------
 
 template <class Fn>
-void Clip::___write(Fn&& fn) {
+void Clip::writeDisplay(Fn&& fn) {
     if (abstractClass) return;
-    if (IDisplayObject* c = ___getContainer()) fn(*c);
+    if (IDisplayObject* c = getContainer()) fn(*c);
 }
 
 template <class Less>
@@ -623,7 +623,7 @@ core::types::Ref<T> Clip::findParent() const {
 }
 
 template <class T>
-void Clip::___constructBody(T* self) {
+void Clip::constructBody(T* self) {
     if constexpr (requires { &T::constructor; }) {
         // Only the class's own body: an inherited one has already run.
         if constexpr (std::is_same_v<decltype(&T::constructor), void (T::*)()>) self->constructor();
@@ -639,8 +639,8 @@ void Clip::___constructBody(T* self) {
     friend class ::core::display::Clip;                  \
                                                          \
 public:                                                \
-    using ___class_type = Class;                         \
-    static constexpr const char* ___class_name = #Class; \
+    using class_type = Class;                         \
+    static constexpr const char* class_name = #Class; \
                                                          \
 private:
 
@@ -654,7 +654,7 @@ protected:                                                  \
     void construct() override {                               \
         __VA_OPT__((__VA_ARGS__)(this);)                      \
         Base::construct();                                    \
-        ::core::display::Clip::___constructBody<Class>(this); \
+        ::core::display::Clip::constructBody<Class>(this); \
     }                                                         \
                                                               \
 private:

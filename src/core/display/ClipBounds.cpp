@@ -26,31 +26,31 @@ void Clip::recalc_transform(int own, int up) {
     if ((___params_recalc & UPDATE_WAS) && (___params_recalc & own) == own) return;
     ___params_recalc |= UPDATE_WAS;
     for (Clip* p = parent; p; p = p->parent) p->___params_recalc |= up;
-    ___markDown(own);
+    markDown(own);
 }
 
-void Clip::___markDown(int own) {
+void Clip::markDown(int own) {
     ___params_recalc |= own;
-    for (const auto& c : children) c->___markDown(own);
+    for (const auto& c : children) c->markDown(own);
 }
 
-void Clip::___pass() {
-    if (parent) parent->___pass();
-    ___process(parent ? &parent->___global_transform : nullptr);
+void Clip::updatePass() {
+    if (parent) parent->updatePass();
+    processNode(parent ? &parent->___global_transform : nullptr);
 }
 
-void Clip::___process(const Matrix2D* parentGlobal) {
+void Clip::processNode(const Matrix2D* parentGlobal) {
     if (___params_recalc == 0) return;
     const int bits = ___params_recalc;
     ___params_recalc = 0;
     if (bits & UPDATE_TRANSFORM) {
-        ___buildLocal();
+        buildLocal();
         if (parentGlobal)
             ___global_transform.multiplyMatrixes(*parentGlobal, transform);
         else
             ___global_transform.copy(transform);
     }
-    for (size_t i = 0; i < children.size(); ++i) children[i]->___process(&___global_transform);
+    for (size_t i = 0; i < children.size(); ++i) children[i]->processNode(&___global_transform);
     if (bits & UPDATE_RECT) {
         ___recalc_rect = true;
         ___global_rect = nullptr;
@@ -58,7 +58,7 @@ void Clip::___process(const Matrix2D* parentGlobal) {
     }
 }
 
-void Clip::___buildLocal() {
+void Clip::buildLocal() {
     Matrix2D& m = transform;
     m.m11 = scaleX;
     m.m12 = 0;
@@ -79,14 +79,14 @@ void Clip::___buildLocal() {
 }
 
 const Matrix2D& Clip::get_globalTransform() {
-    ___pass();
+    updatePass();
     return ___global_transform;
 }
 
 // ---- Bounds --------------------------------------------------------------
 
 Rectangle& Clip::get_rect() {
-    ___pass();
+    updatePass();
     if (!___recalc_rect) return ___rect;
     ___recalc_rect = false;
 
@@ -121,7 +121,7 @@ Rectangle& Clip::get_rect() {
 }
 
 Ref<Rectangle> Clip::get_global_rect() {
-    ___pass();
+    updatePass();
     if (!___global_rect) {
         Ref<Rectangle> box = make<Rectangle>();
         box->copy(get_rect());
@@ -133,7 +133,7 @@ Ref<Rectangle> Clip::get_global_rect() {
 
 Ref<Rectangle> Clip::get_global_mask_rect() {
     if (!isMask()) return nullptr;
-    ___pass();
+    updatePass();
     if (!___global_mask_rect) {
         Ref<Rectangle> box = make<Rectangle>();
         box->copy(*mask_rect);
@@ -207,7 +207,7 @@ void Clip::set_mask(const std::vector<Point>& points) {
     }
     mask_rect->setMinMax(minX, maxX, minY, maxY);
     recalc_transform(UPDATE_RECT, UPDATE_RECT);
-    ___write([&](IDisplayObject& c) { c.setMask(*mask_rect); });
+    writeDisplay([&](IDisplayObject& c) { c.setMask(*mask_rect); });
 }
 
 void Clip::clearMask() {
@@ -216,7 +216,7 @@ void Clip::clearMask() {
     ___global_mask_rect = nullptr;
     mask.reset();
     recalc_transform(UPDATE_RECT, UPDATE_RECT);
-    ___write([&](IDisplayObject& c) { c.clearMask(); });
+    writeDisplay([&](IDisplayObject& c) { c.clearMask(); });
 }
 
 // ---- Setting matrices ----------------------------------------------------
@@ -244,7 +244,7 @@ const Matrix2D& Clip::set_transform(const Matrix2D& l) {
         set_rotation(MathUtils::getAngle(1, 0, l.m11, l.m21));
     set_scaleX(s * MathUtils::getLengthVec(l.m11, l.m21));
     set_scaleY(MathUtils::getLengthVec(l.m12, l.m22));
-    ___buildLocal();
+    buildLocal();
     return transform;
 }
 

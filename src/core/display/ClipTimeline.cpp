@@ -59,7 +59,7 @@ void Clip::setFramesCallback(const std::vector<int>& list, const std::function<v
 uint32_t Clip::beginFrameApplication(const Ref<ClipFrame>& frame) {
     ___prev_frame = frame;
     std::erase_if(heldBack_, [&](const Ref<FrameItemClip>& i) { return !frame->holds(i.get()); });
-    return ++___frame_applies;
+    return ++frame_applies_;
 }
 
 bool Clip::isItemHeldBack(const FrameItemClip* item) const {
@@ -128,19 +128,19 @@ std::string Clip::get_currentFrameLabel() const {
 void Clip::play() {
     if (play_state == STATE_PLAY) return;
     play_state = STATE_PLAY;
-    if (root) ___joinAnimation();
+    if (root) joinAnimation();
 }
 
 void Clip::playBack() {
     if (play_state == STATE_PLAY_BACK) return;
     play_state = STATE_PLAY_BACK;
-    if (root) ___joinAnimation();
+    if (root) joinAnimation();
 }
 
 void Clip::stop() {
     if (play_state == STATE_STOP) return;
     play_state = STATE_STOP;
-    if (root) ___leaveAnimation();
+    if (root) leaveAnimation();
 }
 
 bool Clip::isPlay() const {
@@ -157,7 +157,7 @@ void Clip::prevFrame() {
 
 void Clip::event_play(Event&) {
     if (play_state == STATE_STOP || !root) {
-        ___leaveAnimation();
+        leaveAnimation();
         return;
     }
     Ref<Clip> self(this);
@@ -171,16 +171,16 @@ double Clip::get_ifps() const {
     return config::Options::IFPS;
 }
 
-Listener Clip::___playListener() {
+Listener Clip::playListener() {
     return Listener::bind(this, &Clip::event_play);
 }
 
-void Clip::___joinAnimation() {
-    addEventListener(Event::ANIMATION, ___playListener());
+void Clip::joinAnimation() {
+    addEventListener(Event::ANIMATION, playListener());
 }
 
-void Clip::___leaveAnimation() {
-    removeEventListener(Event::ANIMATION, ___playListener());
+void Clip::leaveAnimation() {
+    removeEventListener(Event::ANIMATION, playListener());
 }
 
 }  // namespace core::display

@@ -40,7 +40,7 @@ Ref<Clip> Clip::getChildByName(const std::string& n) const {
 void Clip::addChild(const Ref<Clip>& node) {
     Ref<Clip> child = node;
     if (!child || getChildIndex(child.get()) >= 0) return;
-    if (child->___isAncestorOf(this)) {
+    if (child->isAncestorOf(this)) {
         TRACE("addChild: a node cannot be added below itself");
         return;
     }
@@ -53,7 +53,7 @@ void Clip::addChild(const Ref<Clip>& node) {
         if (getChildIndex(child.get()) >= 0) return;
         if (child->parent && child->parent->getChildIndex(child.get()) >= 0)
             return;  // placed by a handler
-        if (child->___isAncestorOf(this)) return;
+        if (child->isAncestorOf(this)) return;
     }
 
     children.push_back(child);
@@ -63,12 +63,12 @@ void Clip::addChild(const Ref<Clip>& node) {
     const bool wasAttached = root && child->root == root;
 
     if (!abstractClass) {
-        IDisplayObject* mine = ___getContainer();
-        IDisplayObject* theirs = child->___getContainer();
-        if (mine && theirs) mine->addChild(child->___container);
+        IDisplayObject* mine = getContainer();
+        IDisplayObject* theirs = child->getContainer();
+        if (mine && theirs) mine->addChild(child->display_object_);
     }
 
-    ___fire(Event::ADDED);
+    fire(Event::ADDED);
     if (child->moves_ != link) return;  // a handler moved it on
 
     child->set_root(rootForChildren());
@@ -89,8 +89,8 @@ void Clip::removeChildAt(int index) {
     Ref<Clip> self(this);
     Ref<Clip> child = children[index];
 
-    if (!abstractClass && ___container && child->___container)
-        ___container->removeChild(child->___container);
+    if (!abstractClass && display_object_ && child->display_object_)
+        display_object_->removeChild(child->display_object_);
 
     // Marked while it still has this parent, so the old ancestors are marked.
     child->___params_recalc = 0;
@@ -106,7 +106,7 @@ void Clip::removeChildAt(int index) {
         if (frames && !isItemHeldBack(child->___frame_item.get())) heldBack_.push_back(child->___frame_item);
     }
 
-    ___fire(Event::REMOVED);
+    fire(Event::REMOVED);
     if (child->moves_ != link) return;  // added somewhere again by a handler
 
     child->set_root(nullptr);
@@ -136,9 +136,9 @@ void Clip::setChildIndex(const Ref<Clip>& node, int index) {
     // is what the hit test finds: the child's container moves to i (those
     // in between shift by one), then the other's to j, which puts the
     // shifted ones back. Done before the hooks, which may change the list.
-    if (!abstractClass && ___container && i != j) {
-        if (child->___container) ___container->setChildIndex(child->___container, i);
-        if (other->___container) ___container->setChildIndex(other->___container, j);
+    if (!abstractClass && display_object_ && i != j) {
+        if (child->display_object_) display_object_->setChildIndex(child->display_object_, i);
+        if (other->display_object_) display_object_->setChildIndex(other->display_object_, j);
     }
     child->add_update();
     other->add_update();
@@ -190,11 +190,11 @@ void Clip::orderChildren(const std::vector<Ref<Clip>>& first) {
 }
 
 void Clip::___updateNativeChilds() {
-    if (abstractClass || !___container) return;
+    if (abstractClass || !display_object_) return;
     for (size_t i = 0; i < children.size(); ++i) {
-        const Ref<IDisplayObject>& want = children[i]->___container;
-        if (want && ___container->getChildAt(static_cast<int>(i)) != want.get())
-            ___container->setChildIndex(want, static_cast<int>(i));
+        const Ref<IDisplayObject>& want = children[i]->display_object_;
+        if (want && display_object_->getChildAt(static_cast<int>(i)) != want.get())
+            display_object_->setChildIndex(want, static_cast<int>(i));
     }
 }
 
@@ -257,10 +257,10 @@ void Clip::set_root(Clip* r) {
         if (!walkChildren(r, walk)) return;
         if (attach_ != Attach::Joining) return;  // announced already
         attach_ = Attach::In;
-        if (play_state != STATE_STOP) ___joinAnimation();
+        if (play_state != STATE_STOP) joinAnimation();
         calcGlobalVisible();
         if (walks_ != walk) return;
-        ___fire(Event::ADDED_TO_ROOT);
+        fire(Event::ADDED_TO_ROOT);
         return;
     }
 
@@ -278,10 +278,10 @@ void Clip::set_root(Clip* r) {
         return;
     case Attach::In:
         attach_ = Attach::Leaving;
-        if (play_state != STATE_STOP) ___leaveAnimation();
+        if (play_state != STATE_STOP) leaveAnimation();
         if (globalVisible) add_render_update();
         calcGlobalVisible();
-        ___fire(Event::REMOVED_FROM_ROOT);
+        fire(Event::REMOVED_FROM_ROOT);
         if (walks_ != walk) return;  // attached again by a handler
         attach_ = Attach::Out;
         root = nullptr;

@@ -72,7 +72,7 @@ bool KeyboardEvent::isDownKey(int keyCode) {
     return std::find(keys_down.begin(), keys_down.end(), keyCode) != keys_down.end();
 }
 
-void KeyboardEvent::___reset() {
+void KeyboardEvent::resetStatics() {
     removeListeners();
 }
 

@@ -47,7 +47,7 @@ public:
     static bool isDownKey(int keyCode);
 
     // No key held, the stage listeners gone (for tests).
-    static void ___reset();
+    static void resetStatics();
 };
 
 }  // namespace core::events

@@ -228,7 +228,7 @@ void MouseEvent::update() {
 
 // ---- Tests -------------------------------------------------------------------
 
-void MouseEvent::___reset() {
+void MouseEvent::resetStatics() {
     removeListeners();
     event_dispatcher()->clear();
 }

@@ -138,7 +138,7 @@ public:
 
     // Back to the start values, the stage listeners and the scroll
     // listeners gone (for tests, which start the program many times).
-    static void ___reset();
+    static void resetStatics();
 
 private:
     static void pointerDown();

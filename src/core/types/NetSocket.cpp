@@ -20,11 +20,11 @@ NetSocket::NetSocket(const std::string& host, int port) : eventDispatcher(make<e
     // The handlers hold this object plainly: it drops them before it goes
     // (clear, destructor), and they run only on the main thread.
     platform::TcpConnection::Handlers h;
-    h.onConnect = [this] { ___onConnect(); };
-    h.onClose = [this] { ___onClose(); };
-    h.onData = [this](const std::string& bytes) { ___onData(bytes); };
-    h.onError = [this](const std::string& message) { ___onError(EVENT_ERROR, message); };
-    h.onSecurityError = [this](const std::string& message) { ___onError(EVENT_ERROR_SECURITY, message); };
+    h.onConnect = [this] { handleConnect(); };
+    h.onClose = [this] { handleClose(); };
+    h.onData = [this](const std::string& bytes) { handleData(bytes); };
+    h.onError = [this](const std::string& message) { handleError(EVENT_ERROR, message); };
+    h.onSecurityError = [this](const std::string& message) { handleError(EVENT_ERROR_SECURITY, message); };
     f_socket = sockets->connect(host, port, std::move(h));
 }
 
@@ -46,34 +46,34 @@ void NetSocket::clear() {
     f_socket.reset();
     s->setHandlers({});
     s->close();
-    ___tail.clear();
+    tail_.clear();
 }
 
 // Each handler holds this object for the dispatch: a listener may drop the
 // last outside handle.
 
-void NetSocket::___onConnect() {
+void NetSocket::handleConnect() {
     Ref<NetSocket> keep(this);
     eventDispatcher->invoke(make<events::Event>(EVENT_CONNECT));
 }
 
-void NetSocket::___onClose() {
+void NetSocket::handleClose() {
     Ref<NetSocket> keep(this);
-    if (!___tail.empty()) {
-        TRACE("NetSocket: connection ended inside a character; ", ___tail.size(), " bytes dropped");
-        ___tail.clear();
+    if (!tail_.empty()) {
+        TRACE("NetSocket: connection ended inside a character; ", tail_.size(), " bytes dropped");
+        tail_.clear();
     }
     eventDispatcher->invoke(make<events::Event>(EVENT_CLOSE));
 }
 
-void NetSocket::___onData(const std::string& bytes) {
+void NetSocket::handleData(const std::string& bytes) {
     Ref<NetSocket> keep(this);
-    std::string text = utils::Utf8::decodeStream(___tail, bytes);
+    std::string text = utils::Utf8::decodeStream(tail_, bytes);
     if (text.empty()) return;
     eventDispatcher->invoke(make<events::EventData>(EVENT_MESSAGE, Value(std::move(text))));
 }
 
-void NetSocket::___onError(const char* type, const std::string& message) {
+void NetSocket::handleError(const char* type, const std::string& message) {
     Ref<NetSocket> keep(this);
     TRACE("NetSocket: ", type, ": ", message);
     eventDispatcher->invoke(make<events::EventData>(type, Value(message)));

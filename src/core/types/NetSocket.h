@@ -51,13 +51,13 @@ public:
     Ref<events::EventDispatcher> eventDispatcher;
 
 private:
-    void ___onConnect();
-    void ___onClose();
-    void ___onData(const std::string& bytes);
-    void ___onError(const char* type, const std::string& message);
+    void handleConnect();
+    void handleClose();
+    void handleData(const std::string& bytes);
+    void handleError(const char* type, const std::string& message);
 
     // The first bytes of a character whose rest has not arrived yet.
-    std::string ___tail;
+    std::string tail_;
 };
 
 }  // namespace core::types

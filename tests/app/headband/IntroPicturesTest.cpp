@@ -48,7 +48,7 @@ TEST_P(IntroPicturesTest, EveryBarStateAndTheReadyScreen) {
     // window's place of the screens.
     auto loading = Clip::create<Headband>();
     loading->resize();
-    root().___getContainer()->addChild(Ref<core::display::IDisplayObject>(loading->___getContainer()));
+    root().getContainer()->addChild(Ref<core::display::IDisplayObject>(loading->getContainer()));
     Ref<HeadbandLoader> bar = loading->findChild<HeadbandLoader>();
     ASSERT_TRUE(bar);
     root().get_children().front()->set_visible(false);
@@ -66,7 +66,7 @@ TEST_P(IntroPicturesTest, EveryBarStateAndTheReadyScreen) {
         // Nothing of the bar left of its start: the splash's own colours.
         EXPECT_FALSE(dark(at(190, y))) << "state " << k;
     }
-    root().___getContainer()->removeChild(Ref<core::display::IDisplayObject>(loading->___getContainer()));
+    root().getContainer()->removeChild(Ref<core::display::IDisplayObject>(loading->getContainer()));
     root().get_children().front()->set_visible(true);
     tick(19);
     display.present();

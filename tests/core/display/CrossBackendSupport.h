@@ -79,7 +79,7 @@ struct Region {
 inline std::optional<Region> findRegion(bool opaque, int minSide, int maxSide, bool dark = false) {
     core::ImageData::init();
     std::optional<Region> found;
-    for (int n = 0; n < config::ImageFiles::___pictureCount() && !found; ++n) {
+    for (int n = 0; n < config::ImageFiles::pictureCount() && !found; ++n) {
         const auto row = config::ImageFiles::params->at(size_t(n)).as<core::types::Array>();
         if (!row) continue;
         Region r{n, row->at(0).toInt(), row->at(1).toInt(), row->at(2).toInt(), row->at(3).toInt(),
@@ -101,7 +101,7 @@ inline std::optional<Region> findRegion(bool opaque, int minSide, int maxSide, b
         if (dark && light) continue;
         if (opaque ? solid == middle : part * 4 >= r.width * r.height) found = r;
     }
-    core::ImageData::___reset();
+    core::ImageData::resetStatics();
     return found;
 }
 
@@ -137,14 +137,14 @@ public:
         core::ImageData::init();
         kit.root = Clip::create<Clip>();
         kit.root->set_root(kit.root.get());
-        backend_.addToStage(Ref<core::display::IDisplayObject>(kit.root->___getContainer()));
+        backend_.addToStage(Ref<core::display::IDisplayObject>(kit.root->getContainer()));
     }
     ~NativeRun() {
         // Detached first, as the program's teardown does: nodes end their
         // subscriptions (a button listens on the root) and no loop is left.
         kit.root->set_root(nullptr);
         kit.root = nullptr;
-        core::ImageData::___reset();
+        core::ImageData::resetStatics();
     }
     NativeRun(const NativeRun&) = delete;
     NativeRun& operator=(const NativeRun&) = delete;
@@ -188,14 +188,14 @@ public:
         old_backend_ = core::display::IDisplayBackend::install(backend_.get());
         kit.root = Clip::create<Clip>();
         kit.root->set_root(kit.root.get());
-        call("addInRoot", {static_cast<core::gpu::classes::GpuSprite*>(kit.root->___getContainer())->item});
+        call("addInRoot", {static_cast<core::gpu::classes::GpuSprite*>(kit.root->getContainer())->item});
     }
     ~GpuRun() {
         if (kit.root) kit.root->set_root(nullptr);
         kit.root = nullptr;
         if (backend_) core::display::IDisplayBackend::install(old_backend_);
         if (gpu_) call("remove", {});
-        core::ImageData::___reset();
+        core::ImageData::resetStatics();
         core::Stage::usingGpu = false;
         core::Stage::gpu = nullptr;
     }

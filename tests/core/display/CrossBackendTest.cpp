@@ -369,7 +369,7 @@ TEST_F(CrossBackendSprites, ADeviceResetAnnouncesTheAtlasesMadeAgain) {
     auto list = make<core::types::Array>();
     for (int a : atlases) list->items.emplace_back(a);
     bool loaded = false;
-    core::Stage::___callGpu(
+    core::Stage::callGpu(
         "loadTextures",
         {list, 0, core::types::Function::of([](const std::vector<Value>& a) {
              return Value(core::ImageData::getBitmapData(a.empty() ? -1 : a[0].toInt()));

@@ -51,12 +51,12 @@ private:
 // The back end holds the children's containers in the model's order, and
 // nothing else.
 void expectMirrored(Clip& node, const std::string& what) {
-    auto* mine = dynamic_cast<RecordingDisplayObject*>(node.___getContainer());
+    auto* mine = dynamic_cast<RecordingDisplayObject*>(node.getContainer());
     ASSERT_TRUE(mine) << what;
     std::string want;
     for (const auto& c : node.get_children()) {
         if (!want.empty()) want += ' ';
-        want += static_cast<RecordingDisplayObject*>(c->___getContainer())->label();
+        want += static_cast<RecordingDisplayObject*>(c->getContainer())->label();
     }
     EXPECT_EQ(mine->childOrder(), want) << what;
 }

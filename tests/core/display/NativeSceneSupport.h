@@ -51,16 +51,16 @@ protected:
         core::ImageData::init();
         root = Clip::create<Clip>();
         root->set_root(root.get());
-        backend.addToStage(Ref<core::display::IDisplayObject>(root->___getContainer()));
+        backend.addToStage(Ref<core::display::IDisplayObject>(root->getContainer()));
     }
     ~NativeScene() override {
         root = nullptr;
-        core::ImageData::___reset();
+        core::ImageData::resetStatics();
     }
 
     // The node's objects on the display list.
     static NativeDisplayObject& native(Clip& node) {
-        return *dynamic_cast<NativeDisplayObject*>(node.___getContainer());
+        return *dynamic_cast<NativeDisplayObject*>(node.getContainer());
     }
     // Presents and keeps the picture under the test's name.
     void shot() {

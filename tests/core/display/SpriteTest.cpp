@@ -34,7 +34,7 @@ TEST_F(SpriteTest, ASpriteShowsItsImagesRegionAndTakesItsSize) {
         EXPECT_EQ(s->get_graphics()->type, c.type) << c.index;
         EXPECT_EQ(s->get_width(), c.width) << c.index;
         EXPECT_EQ(s->get_height(), c.height) << c.index;
-        auto* shown = static_cast<RecordingDisplayObject*>(s->___getContainer());
+        auto* shown = static_cast<RecordingDisplayObject*>(s->getContainer());
         EXPECT_EQ(shown->image.has_value(), c.image) << c.index;
         if (c.image) {
             EXPECT_EQ(shown->image->index, c.index);

@@ -29,7 +29,7 @@ Ref<TextField> field(const std::string& text, const std::string& font = "Helveti
 }
 
 RecordingDisplayText& backEndText(Clip& node) {
-    auto* c = static_cast<RecordingDisplayObject*>(node.___getContainer());
+    auto* c = static_cast<RecordingDisplayObject*>(node.getContainer());
     return *c->text;
 }
 

@@ -77,7 +77,7 @@ TEST_F(TimelineRender, ASmallTimelineSteppedFrameByFrame) {
         "[img1@0,0 'Score 7'@10,1000]",
         "[img1@0,0 img2@100,0]",
     };
-    auto* shown = static_cast<RecordingDisplayObject*>(scene->___getContainer());
+    auto* shown = static_cast<RecordingDisplayObject*>(scene->getContainer());
     for (int f = 0; f < 5; ++f) {
         EXPECT_EQ(drawn(*shown), frames[f]) << "tick " << f;
         tick();

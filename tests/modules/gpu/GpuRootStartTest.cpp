@@ -34,14 +34,14 @@ protected:
         clock_scope.emplace(&clock);
         loader_scope.emplace(&loader);
         core::utils::Trace::sink() = [this](const std::string& line) { traces.push_back(line); };
-        core::Stage::___reset();
+        core::Stage::resetStatics();
         core::Stage::usingGpu = true;
-        core::Stage::___gpu_module_bytes = bytes;
+        core::Stage::gpu_module_bytes = bytes;
         core::Boot::run([] { core::Stage::start(); });
         window.frames(1);
     }
     void endProgram() {
-        core::Stage::___reset();
+        core::Stage::resetStatics();
         core::utils::Trace::sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
         loader_scope.reset();
         clock_scope.reset();

@@ -47,7 +47,7 @@ protected:
         platform::Store::install(&store);
         platform::BitmapDecoder::install(&decoder);
         platform::Input::install(&input);
-        core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
+        core::Stage::gpu_module_bytes = config::GpuMovieBytes::data();
         core::Stage::usingGpu = true;
         core::Boot::run([] { core::Stage::start(); });
     }

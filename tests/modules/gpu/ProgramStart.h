@@ -39,8 +39,8 @@ struct ProgramStart {
         platform::Clock::Scope clock_scope(&clock);
         platform::ModuleLoader::Scope loader_scope(&loader);
         core::utils::Trace::sink() = [&out](const std::string& line) { out.traces.push_back(line); };
-        core::Stage::___reset();
-        core::Stage::___gpu_module_bytes = config::GpuMovieBytes::data();
+        core::Stage::resetStatics();
+        core::Stage::gpu_module_bytes = config::GpuMovieBytes::data();
         core::Stage::usingGpu = true;
 
         core::Boot::run([] { core::Stage::start(); });
@@ -51,7 +51,7 @@ struct ProgramStart {
         out.gpuBackend = dynamic_cast<core::gpu::classes::GpuDisplayBackend*>(core::display::IDisplayBackend::current());
 
         core::Stage::unload();
-        core::Stage::___reset();
+        core::Stage::resetStatics();
         core::utils::Trace::sink() = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
         return out;
     }

@@ -42,7 +42,7 @@ protected:
         old_ = platform::SoundMixer::install(mixer.get());
     }
     void TearDown() override {
-        core::SoundData::___reset();
+        core::SoundData::resetStatics();
         platform::SoundMixer::install(old_);
         mixer.reset();
         platform::MainQueue::instance().drain();

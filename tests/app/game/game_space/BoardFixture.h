@@ -88,7 +88,7 @@ protected:
         GameConfig::LOBBY_INDEX = 0;
         config::AppClasses::registerAll();
         clock.set(100000);
-        core::SoundData::___reset();
+        core::SoundData::resetStatics();
         core::SoundData::init();
         core::ImageData::init();
         mixer.onPlay = [this](const std::string& name) { sounds.push_back(std::to_string(ticks) + ":" + name); };
@@ -102,8 +102,8 @@ protected:
         game = nullptr;
         board = nullptr;
         Event::event_dispatcher()->clear();
-        core::ImageData::___reset();
-        core::SoundData::___reset();
+        core::ImageData::resetStatics();
+        core::SoundData::resetStatics();
         GameConfig::reset();
         GameConfig::LOBBY_INDEX = 0;
     }

@@ -35,7 +35,7 @@ protected:
         c->set_name(name);
         return c;
     }
-    static GpuSprite& container(Clip& c) { return *static_cast<GpuSprite*>(c.___getContainer()); }
+    static GpuSprite& container(Clip& c) { return *static_cast<GpuSprite*>(c.getContainer()); }
     static std::string item(Clip& c) { return ScriptedGpu::text(container(c).item); }
 
     ScriptedGpu gpu;
@@ -150,7 +150,7 @@ TEST_F(GpuAdaptersTest, ChildrenStandBehindTheInnerSpriteAndFollowTheModel) {
     parent->sortChildren([&](const Clip& l, const Clip& r) { return rank.at(*l.get_name()) < rank.at(*r.get_name()); });
     gpu.take();
     EXPECT_EQ(order(), C + " " + A + " " + B + " ");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown.getChildAt(i), parent->get_children()[i]->___getContainer()) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown.getChildAt(i), parent->get_children()[i]->getContainer()) << i;
     // In order already: a re-sync moves nothing.
     parent->___updateNativeChilds();
     EXPECT_TRUE(gpu.take().empty());

@@ -59,7 +59,7 @@ protected:
         regions[BAR] = make<ClipCache>(atlas, 2, 0, 20, 20, 10);
         scene = Clip::create<Clip>();
         scene->set_root(scene.get());
-        call("addInRoot", {static_cast<GpuSprite*>(scene->___getContainer())->item});
+        call("addInRoot", {static_cast<GpuSprite*>(scene->getContainer())->item});
     }
     void TearDown() override {
         scene = nullptr;

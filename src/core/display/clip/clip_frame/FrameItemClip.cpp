@@ -30,12 +30,12 @@ void FrameItemClip::set_params() {
 
 Ref<Clip> FrameItemClip::createClip() {
     Ref<FrameItemClip> self(this);
-    clip = ___newNode();
+    clip = newNode();
     set_params();
     return clip;
 }
 
-Ref<Clip> FrameItemClip::___newNode() {
+Ref<Clip> FrameItemClip::newNode() {
     return Clip::create<Clip>();
 }
 

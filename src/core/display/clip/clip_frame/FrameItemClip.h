@@ -71,7 +71,7 @@ public:
 
 protected:
     // The node of this kind, freshly made (its construction runs here).
-    virtual core::types::Ref<Clip> ___newNode();
+    virtual core::types::Ref<Clip> newNode();
 };
 
 }  // namespace core::display::clip::clip_frame

@@ -8,7 +8,7 @@ namespace core::display::clip::clip_frame {
 
 using core::types::Ref;
 
-Ref<Clip> FrameItemDynamic::___newNode() {
+Ref<Clip> FrameItemDynamic::newNode() {
     const std::vector<core::types::Value> none;
     core::types::Value v = core::utils::ClassUtils::createInstance(cls, args ? args->items : none);
     if (Ref<Clip> node = v.as<Clip>()) return node;

@@ -28,7 +28,7 @@ public:
     core::types::Ref<core::types::Array> args;
 
 protected:
-    core::types::Ref<Clip> ___newNode() override;
+    core::types::Ref<Clip> newNode() override;
 };
 
 }  // namespace core::display::clip::clip_frame

@@ -4,7 +4,7 @@
 
 namespace core::display::clip::clip_frame {
 
-core::types::Ref<Clip> FrameItemSprite::___newNode() {
+core::types::Ref<Clip> FrameItemSprite::newNode() {
     return Clip::create<Sprite>(index);
 }
 

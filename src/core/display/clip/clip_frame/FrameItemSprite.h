@@ -16,7 +16,7 @@ public:
     int32_t index;
 
 protected:
-    core::types::Ref<Clip> ___newNode() override;
+    core::types::Ref<Clip> newNode() override;
 };
 
 }  // namespace core::display::clip::clip_frame

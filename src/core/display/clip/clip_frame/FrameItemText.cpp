@@ -20,7 +20,7 @@ FrameItemText::FrameItemText(std::string name, std::string blend_mode, int width
       multiline(multiline),
       max_chars(max_chars) {}
 
-core::types::Ref<Clip> FrameItemText::___newNode() {
+core::types::Ref<Clip> FrameItemText::newNode() {
     return Clip::create<TextField>(width, height, text, size, color, align, font, input, multiline, max_chars);
 }
 

@@ -27,7 +27,7 @@ public:
     int max_chars;
 
 protected:
-    core::types::Ref<Clip> ___newNode() override;
+    core::types::Ref<Clip> newNode() override;
 };
 
 }  // namespace core::display::clip::clip_frame
