@@ -64,7 +64,11 @@ int countNodes(const Clip& c) {
     return n;
 }
 
+// A full board of ten resting rows in a pattern without a line: colour
+// (x + 2y) mod 6 leaves no swap that makes one (arg 0); (x / 2 + y) mod 5
+// leaves many (arg 1).
 void BM_FindStepsOnAFullBoard(benchmark::State& state) {
+    const bool many = state.range(0) == 1;
     Stage s;
     GameConfig::MIN_LEVEL = 0;
     auto game = Clip::create<Game>(7u);
@@ -80,7 +84,7 @@ void BM_FindStepsOnAFullBoard(benchmark::State& state) {
             p->set_x(69.0 * x);
             p->set_y(-74.0 * y);
             board->get_layer()->addChild(p);
-            p->setType((x + 2 * y) % 6);
+            p->setType(many ? (x / 2 + y) % 5 : (x + 2 * y) % 6);
         }
     board->set_is_pause(false);
     s.tick();
@@ -92,7 +96,7 @@ void BM_FindStepsOnAFullBoard(benchmark::State& state) {
     }
     state.counters["candidates"] = double(found);
 }
-BENCHMARK(BM_FindStepsOnAFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindStepsOnAFullBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BotAgainstBotTwoMinutes(benchmark::State& state) {
     constexpr int TICKS = 7200;

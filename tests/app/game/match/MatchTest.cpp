@@ -210,6 +210,63 @@ TEST_F(MatchTest, ReplayTwoEndsInOneChainOnlyTheFirstCounts) {
     }
 }
 
+// Random end triggers in random order, some from inside another's
+// dispatch: the first decides, everything later does nothing.
+TEST_F(MatchTest, RandomEndTriggersOnlyTheFirstCounts) {
+    core::types::RandomGenerator r(20261227);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        enterMatch();
+        auto& profile = *root().app_profile;
+        profile.coins = 1;
+        const int played = profile.played_games;
+        auto& me = *game->get_my_profile();
+        auto& bot = *game->get_opponent_profile();
+        int first = -1;  // 1 win, 0 loss
+        const auto trigger = [&](int kind) {
+            const bool ended = game->get_is_end();
+            int result = -1;
+            switch (kind) {
+                case 0: me.set_level(10); result = 0; break;
+                case 1: bot.set_level(10); result = 1; break;
+                case 2: me.set_points(25000); result = 1; break;
+                case 3: bot.set_points(25000); result = me.get_points() >= 25000 ? 1 : 0; break;
+                default:
+                    me.get_eventDispatcher()->invoke(core::types::make<Event>(GameProfile::EVENT_GAME_TIME_ZERO));
+                    result = me.get_points() > bot.get_points() ? 1 : 0;
+            }
+            if (!ended && game->get_is_end() && first < 0) first = result;
+        };
+        // One trigger fires a second one from inside its own dispatch.
+        const int inner = r.getRange(0, 5);
+        me.get_eventDispatcher()->addEventListener(
+            GameProfile::EVENT_CHANGE_LEVEL,
+            Listener::of(nullptr, "interfere", [&, inner](Event&) { trigger(inner); }));
+        for (int i = 0; i < 4; ++i) trigger(r.getRange(0, 5));
+        ASSERT_TRUE(game->get_is_end());
+        EXPECT_EQ(DialogStars::WIN, first);
+        EXPECT_EQ(profile.played_games, played + 1);
+        EXPECT_EQ(profile.coins, first == 1 ? 3 : 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MatchTest, TheBotsBoardTicksFirst) {
+    enterMatch();
+    release();
+    std::vector<std::string> order;
+    for (auto* b : {static_cast<GameSpace*>(game->get_game_space()), static_cast<GameSpace*>(game->get_game_space_ai())}) {
+        const std::string name = b == game->get_game_space() ? "me" : "bot";
+        b->get_eventDispatcher()->addEventListener(GameSpace::EVENT_GAME_UPDATE,
+                                                   Listener::of(nullptr, "order", [&order, name](Event&) {
+                                                       order.push_back(name);
+                                                   }));
+    }
+    tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"bot", "me"}));
+}
+
 TEST_F(MatchTest, LeavingTheRootClearsBothSidesDispatchers) {
     enterMatch();
     auto me = game->get_my_profile();
@@ -306,6 +363,49 @@ TEST_F(MatchTest, ReplaysOfPlayerSwapsReachTheirState) {
         TearDown();
         SetUp();
     }
+}
+
+// Taps through the platform's pointer: the piece buttons hear them through
+// the hit test. Seed 0: tapping (6, 2) and then (6, 1) makes 4 4 4 in row 1.
+TEST_F(MatchTest, TwoTapsOnThePlayersBoardSwapAndScore) {
+    enterMatch();
+    release();
+    for (int i = 0; i < 40; ++i) step();
+    const auto at = [](int c, int r) {
+        return std::make_pair(42.95 + 69 * c, 142.75 + 704.2 - 74 * r);
+    };
+    auto [x1, y1] = at(6, 2);
+    auto [x2, y2] = at(6, 1);
+    tap(x1, y1);
+    step();
+    EXPECT_TRUE(game->get_game_space()->get_select_button());
+    tap(x2, y2);
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_EQ(game->get_my_profile()->get_points(), 60);
+    EXPECT_FALSE(game->get_game_space()->get_select_button());
+}
+
+// A drag through the platform's pointer: 25 units right of a piece of row
+// 1, the swap asked for in the tick the finger gets there; on seed 0 it
+// makes nothing and comes undone with its sound.
+TEST_F(MatchTest, ADragOnThePlayersBoardSwapsOncePerPress) {
+    enterMatch();
+    release();
+    for (int i = 0; i < 40; ++i) step();
+    GameSpace* b = game->get_game_space();
+    Ref<app::game::game_space::Pieces> p = b->getPiece(0, 1);
+    const double x = 42.95, y = 142.75 + 704.2 - 74;
+    input.press(x, y);
+    step();
+    input.moveTo(x + 25, y);
+    step();
+    EXPECT_EQ(p->get_space_x(), 1) << "on its way right";
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_EQ(p->get_space_x(), 0) << "undone";
+    EXPECT_EQ(p->get_space_y(), 1);
+    input.release(x + 25, y);
+    step();
+    EXPECT_EQ(game->get_my_profile()->get_points(), 0);
 }
 
 // Both boards played by bots to the end.
