@@ -94,4 +94,23 @@ private:
     mutable std::unique_ptr<Cache> cache_;
 };
 
+// What a drawer found about one region of one version of a picture
+// (whether every pixel of it is opaque), kept by the object that shows the
+// picture so that a draw needs no lookup. The holder clears it whenever it
+// takes another picture, so that the address stands for the picture.
+struct RegionMemo {
+    const BitmapData* picture = nullptr;
+    uint32_t version = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool opaque = false;
+
+    bool holds(const BitmapData& p, int sx, int sy, int sw, int sh) const {
+        return picture == &p && version == p.version() && x == sx && y == sy && width == sw && height == sh;
+    }
+    void keep(const BitmapData& p, int sx, int sy, int sw, int sh, bool isOpaque) {
+        picture = &p, version = p.version(), x = sx, y = sy, width = sw, height = sh, opaque = isOpaque;
+    }
+    void clear() { picture = nullptr; }
+};
+
 }  // namespace platform

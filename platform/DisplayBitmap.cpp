@@ -13,6 +13,7 @@ void DisplayBitmap::setBitmapData(const Ref<BitmapData>& data) {
     if (recording())
         note(data ? "bitmap " + std::to_string(data->width()) + "x" + std::to_string(data->height()) : "bitmap none");
     if (data == data_) return;
+    memo_.clear();
     data_ = data;
     changed();
 }

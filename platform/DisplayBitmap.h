@@ -38,11 +38,15 @@ public:
     // Draws the picture again after its pixels changed in place.
     void invalidate() { changed(); }
 
+    // The drawer's note on the region shown; cleared with each new picture.
+    RegionMemo& memo() const { return memo_; }
+
 private:
     core::types::Ref<BitmapData> data_;
     bool has_source_ = false;
     Region source_;
     bool smoothing_ = true;
+    mutable RegionMemo memo_;
 };
 
 }  // namespace platform

@@ -50,6 +50,8 @@ public:
         uint32_t version = 0;
         // The part of the picture that holds glyphs.
         int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
+        // The drawer's note on the inked region; cleared with each new image.
+        RegionMemo memo;
     };
     Raster& raster() { return raster_; }
 

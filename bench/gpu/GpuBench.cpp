@@ -269,16 +269,21 @@ BENCHMARK(BM_GpuFrameAgainstDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2
 static void BM_GpuMovingFrameAgainstDirectSdl(benchmark::State& state) {
     Bench b;
     Timing through, straight;
-    double shift = 0;
+    double shift = 0, writes = 0;
     for (auto _ : state) {
         shift = shift > 20 ? 0 : shift + 1;
         through.frame(b.window, [&] {
-            for (size_t i = 1; i < b.scene.nodes.size(); ++i) b.scene.nodes[i]->set_x(b.scene.pictures[i].x + shift);
+            writes += msOf([&] {
+                for (size_t i = 1; i < b.scene.nodes.size(); ++i)
+                    b.scene.nodes[i]->set_x(b.scene.pictures[i].x + shift);
+            });
             b.gpuFrame();
         });
         straight.frame(b.window, [&] { b.direct.frame(shift); });
     }
     report(state, through, straight);
     state.counters["draw_calls"] = b.gpu.drawCalls();
+    // The node writes' part of the submit.
+    state.counters["writes_ms"] = writes / double(state.iterations());
 }
 BENCHMARK(BM_GpuMovingFrameAgainstDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -35,14 +35,21 @@ namespace {
 
 using Args = std::vector<Value>;
 
-Value arg(const Args& a, size_t i) { return i < a.size() ? a[i] : Value(); }
-double number(const Args& a, size_t i) { return arg(a, i).toNumber(); }
+// Read in place: a property write copies no argument.
+const Value& arg(const Args& a, size_t i) {
+    static const Value none;
+    return i < a.size() ? a[i] : none;
+}
+double number(const Args& a, size_t i) {
+    const Value& v = arg(a, i);
+    return v.isNumber() ? v.asNumber() : v.toNumber();
+}
 int integer(const Args& a, size_t i) { return Numbers::toInt(number(a, i)); }
 std::string text(const Args& a, size_t i) { return arg(a, i).isNull() ? std::string() : arg(a, i).toText(); }
 
 template <class T>
 Ref<T> handle(const Args& a, size_t i) {
-    const Value v = arg(a, i);
+    const Value& v = arg(a, i);
     return v.isHandle() ? v.as<T>() : nullptr;
 }
 

@@ -223,11 +223,15 @@ cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int s
 
 // Whether every pixel of the region is opaque; found once per picture
 // version and region.
-bool opaqueRegion(const BitmapData& img, int sx, int sy, int sw, int sh) {
+bool opaqueRegion(const BitmapData& img, int sx, int sy, int sw, int sh, RegionMemo& memo) {
+    if (memo.holds(img, sx, sy, sw, sh)) return memo.opaque;
     SurfaceCache& c = cacheOf(img);
     std::array<int, 4> key{sx, sy, sw, sh};
     auto found = c.opacity.find(key);
-    if (found != c.opacity.end()) return found->second;
+    if (found != c.opacity.end()) {
+        memo.keep(img, sx, sy, sw, sh, found->second);
+        return found->second;
+    }
     bool opaque = true;
     for (int y = sy; y < sy + sh && opaque; ++y) {
         const uint32_t* row = img.pixels() + size_t(y) * img.width();
@@ -239,6 +243,7 @@ bool opaqueRegion(const BitmapData& img, int sx, int sy, int sw, int sh) {
     }
     if (c.opacity.size() >= MAX_OPACITY_ENTRIES) c.opacity.clear();
     c.opacity[key] = opaque;
+    memo.keep(img, sx, sy, sw, sh, opaque);
     return opaque;
 }
 
@@ -527,11 +532,12 @@ void CairoCompositor::paintBitmap(DisplayBitmap& b, const cairo_matrix_t& m, dou
     if (!data || r.width <= 0 || r.height <= 0) return;
     if (b.hasMask()) {
         cairo_save(cr_);
-        if (clipMask(b, m)) drawImage(*data, r.x, r.y, r.width, r.height, r.width, r.height, m, alpha, op, b.smoothing());
+        if (clipMask(b, m))
+            drawImage(*data, r.x, r.y, r.width, r.height, r.width, r.height, m, alpha, op, b.smoothing(), b.memo());
         cairo_restore(cr_);
         return;
     }
-    drawImage(*data, r.x, r.y, r.width, r.height, r.width, r.height, m, alpha, op, b.smoothing());
+    drawImage(*data, r.x, r.y, r.width, r.height, r.width, r.height, m, alpha, op, b.smoothing(), b.memo());
 }
 
 void CairoCompositor::paintText(DisplayText& t, const cairo_matrix_t& m, double alpha, cairo_operator_t op) {
@@ -543,6 +549,7 @@ void CairoCompositor::paintText(DisplayText& t, const cairo_matrix_t& m, double 
     auto& raster = t.raster();
     if (raster.version != t.version() || std::fabs(raster.scale - scale) > TEXT_SCALE_SLACK * scale) {
         raster.image = service->render(t.layout(), t.format(), t.width(), t.height(), scale);
+        raster.memo.clear();
         raster.scale = scale;
         raster.version = t.version();
         raster.inkX = raster.inkY = raster.inkWidth = raster.inkHeight = 0;
@@ -563,14 +570,15 @@ void CairoCompositor::paintText(DisplayText& t, const cairo_matrix_t& m, double 
     cairo_matrix_init_translate(&shift, raster.inkX * k, raster.inkY * k);
     cairo_matrix_multiply(&at, &shift, &m);
     drawImage(*raster.image, raster.inkX, raster.inkY, raster.inkWidth, raster.inkHeight, raster.inkWidth * k,
-              raster.inkHeight * k, at, alpha, op, true);
+              raster.inkHeight * k, at, alpha, op, true, raster.memo);
     if (t.hasMask()) cairo_restore(cr_);
 }
 
 // Draws the region (sx, sy, sw, sh) of the picture as a box of lw x lh
 // units placed by m.
 void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, int sh, double lw, double lh,
-                                const cairo_matrix_t& m, double alpha, cairo_operator_t op, bool smooth) {
+                                const cairo_matrix_t& m, double alpha, cairo_operator_t op, bool smooth,
+                                RegionMemo& memo) {
     cairo_t* cr = cr_;
     ++stats_.painted;
     cairo_surface_t* src;
@@ -594,7 +602,7 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
             int ox = 0, oy = 0;
             // An opaque picture at full alpha is copied rather than blended:
             // the same pixels, far less work.
-            if (op == CAIRO_OPERATOR_OVER && alpha >= 1 && opaqueRegion(img, sx, sy, sw, sh))
+            if (op == CAIRO_OPERATOR_OVER && alpha >= 1 && opaqueRegion(img, sx, sy, sw, sh, memo))
                 op = CAIRO_OPERATOR_SOURCE;
             if (w == sw && h == sh) {
                 src = surfaceFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,

@@ -91,7 +91,7 @@ private:
     void paintBitmap(DisplayBitmap& b, const cairo_matrix_t& m, double alpha, cairo_operator_t op);
     void paintText(DisplayText& t, const cairo_matrix_t& m, double alpha, cairo_operator_t op);
     void drawImage(const BitmapData& img, int sx, int sy, int sw, int sh, double lw, double lh,
-                   const cairo_matrix_t& m, double alpha, cairo_operator_t op, bool smooth);
+                   const cairo_matrix_t& m, double alpha, cairo_operator_t op, bool smooth, RegionMemo& memo);
     void paintWithin(double alpha);
     // False when nothing of the mask is left on screen.
     bool clipMask(const DisplayObject& o, const cairo_matrix_t& m);

@@ -124,6 +124,28 @@ TEST_F(RenderTest, AtlasRegionsAndAlpha) {
     });
 }
 
+// An opaque picture is copied rather than blended; what was found opaque
+// holds only for that picture as it stood: pixels made see-through in place,
+// another picture, or another region blend again.
+TEST_F(RenderTest, APictureNoLongerOpaqueBlendsAgain) {
+    auto pic = make<BitmapData>(16, 16, true, 0xFFFF0000u);
+    auto inPlace = list.createBitmap(pic);
+    root->addChild(inPlace);
+    auto swapped = solid(root, 16, 16, 0xFF00FF00u, 20, 0);
+    auto region = sprite(root, RED, 40, 0);
+    list.present();
+    expectPixels({{8, 8, 0xFFFF0000u, 0}, {28, 8, 0xFF00FF00u, 0}, {48, 8, 0xFFFF0000u, 0}});
+
+    pic->fillRect(0, 0, 16, 16, 0x800000FFu);
+    pic->touch();
+    inPlace->invalidate();
+    swapped->setBitmapData(make<BitmapData>(16, 16, true, 0x800000FFu));
+    region->setSourceRect(BLUE.x, BLUE.y, BLUE.w, BLUE.h);
+    list.present();
+    // Half blue over the white background, each time.
+    expectPixels({{8, 8, 0xFF7F7FFFu, 3}, {28, 8, 0xFF7F7FFFu, 3}, {48, 8, 0xFF7F7FFFu, 3}});
+}
+
 // Turned by a quarter, scaled by two, and turned by 45 degrees.
 TEST_F(RenderTest, RotationAndScale) {
     auto turned = sprite(root, BAR, 100, 100);

@@ -38,4 +38,23 @@ Value GpuBridge::call(Op op, const std::vector<Value>& args) const {
     return f->call(args);
 }
 
+Value GpuBridge::call(Op op, const Value& first, Value second) const {
+    if (pair_busy_) return call(op, std::vector<Value>{first, std::move(second)});
+    if (op < 0 || op >= OP_COUNT || !ops_[op]) return call(op, std::vector<Value>{});
+    Ref<Function> f = ops_[op];
+    pair_busy_ = true;
+    pair_[0] = first;
+    pair_[1] = std::move(second);
+    struct Release {
+        const GpuBridge& b;
+        // The list holds nothing between calls.
+        ~Release() {
+            b.pair_[0] = Value();
+            b.pair_[1] = Value();
+            b.pair_busy_ = false;
+        }
+    } release{*this};
+    return f->call(pair_);
+}
+
 }  // namespace core::gpu::classes

@@ -44,6 +44,10 @@ public:
     explicit GpuBridge(core::types::Ref<core::types::Object> gpu);
 
     core::types::Value call(Op op, const std::vector<core::types::Value>& args) const;
+    // The same with two arguments (a property write: the item and its
+    // value), through an argument list the bridge keeps, so that a write
+    // allocates nothing; a call made from inside another gets its own list.
+    core::types::Value call(Op op, const core::types::Value& first, core::types::Value second) const;
     const core::types::Ref<core::types::Object>& gpu() const { return gpu_; }
 
     static const char* name(Op op);
@@ -52,6 +56,8 @@ private:
     core::types::Ref<core::types::Object> gpu_;
     core::types::Ref<core::types::Function> ops_[OP_COUNT];
     mutable bool missing_[OP_COUNT] = {};
+    mutable std::vector<core::types::Value> pair_ = std::vector<core::types::Value>(2);
+    mutable bool pair_busy_ = false;
 };
 
 }  // namespace core::gpu::classes

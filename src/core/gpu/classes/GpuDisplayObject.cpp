@@ -25,7 +25,7 @@ const std::string& GpuDisplayObject::set_blendMode(const std::string& mode) {
 }
 
 double GpuDisplayObject::set_rotation(double degrees) {
-    call(GpuBridge::setRotation, {item, degrees * MathUtils::DEG2RAD});
+    if (bridge_) bridge_->call(GpuBridge::setRotation, item, degrees * MathUtils::DEG2RAD);
     return degrees;
 }
 

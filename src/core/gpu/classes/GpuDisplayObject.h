@@ -74,7 +74,7 @@ protected:
     // Passes the value to the operation for `item` and returns it.
     template <class T>
     const T& pass(GpuBridge::Op op, const T& v) const {
-        call(op, {item, v});
+        if (bridge_) bridge_->call(op, item, core::types::Value(v));
         return v;
     }
 

@@ -84,6 +84,37 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"Mask", [](Clip& c) { c.setMaskRect(1, 2, 30, 40); }, "setClipRect @ rect(1,2,30,40)"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
+// Writes pass through one argument list the bridge keeps: a write the layer
+// makes while answering another gets a list of its own, and the list holds
+// no handle once the write is done.
+TEST_F(GpuAdaptersTest, AWriteFromInsideAWriteKeepsBothArgumentLists) {
+    Ref<Clip> inner;
+    std::vector<std::string> seen;
+    gpu.root->set("setX", Function::of([&](const std::vector<Value>& a) {
+                      seen.push_back("setX " + ScriptedGpu::text(a.at(0)) + " " + ScriptedGpu::text(a.at(1)));
+                      if (a.at(1).toNumber() == 1) inner->set_y(7);
+                      // The outer list is untouched by the write made inside.
+                      seen.push_back("after " + ScriptedGpu::text(a.at(0)) + " " + ScriptedGpu::text(a.at(1)));
+                      return Value();
+                  }));
+    // The bridge looks its operations up when it is made: a new backend.
+    GpuDisplayBackend again(gpu.root);
+    IDisplayBackend::install(&again);
+    auto a = node("a");
+    auto b = node("b");
+    gpu.take();
+    seen.clear();
+    inner = b;
+    const int before = container(*b).item.asObject()->refCount();
+    a->set_x(1);
+    EXPECT_EQ(seen, (Lines{"setX " + item(*a) + " 1", "after " + item(*a) + " 1"}));
+    EXPECT_EQ(gpu.take(), (Lines{"setY " + item(*b) + " 7"}));
+    EXPECT_EQ(container(*b).item.asObject()->refCount(), before);
+    b->set_x(2);
+    EXPECT_EQ(seen.back(), "after " + item(*b) + " 2");
+    IDisplayBackend::install(&backend);
+}
+
 TEST_F(GpuAdaptersTest, ClearingTheMaskClearsTheClipRectangle) {
     auto n = node("n");
     n->setMaskRect(0, 0, 5, 5);
