@@ -1,7 +1,7 @@
 // The program started twice in one process: the second run sees exactly what
 // the first saw, and after each run every registered static of every class
-// is back at its start value. (The screens after the intro are stand-ins so
-// far: a run is the boot, the intro's frames and the quit.)
+// is back at its start value. A run is the boot, the intro, a tap on its
+// PLAY button, the slide to the lobby and the quit.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,9 @@ protected:
                 if (i == 3) input.press(100, 200);
                 if (i == 4) input.release(120, 200);
                 if (i == 5) input.keyDown(core::events::KeyboardEvent::KEY_CODE_LEFT);
+                // PLAY, once the intro is ready.
+                if (i == 40) input.press(320, 951);
+                if (i == 41) input.release(320, 951);
                 clock.set(i * 1000.0 / 60);
                 window.frame();
                 seen.push_back("frame " + std::to_string(i) + ": root " +
@@ -72,15 +75,21 @@ protected:
 
 TEST_F(TwoRunsTest, TheSecondRunSeesWhatTheFirstSawAndEveryStaticIsBackAtItsStart) {
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
-    const std::vector<std::string> first = run(30);
+    const std::vector<std::string> first = run(80);
     EXPECT_GT(Statics::count(), 40u);
     ASSERT_FALSE(first.empty());
     const auto frame1 = std::find_if(first.begin(), first.end(),
                                      [](const std::string& line) { return line.rfind("frame 1:", 0) == 0; });
     ASSERT_NE(frame1, first.end());
     EXPECT_NE(frame1->find("root 1 of 43"), std::string::npos) << *frame1;
+    // The lobby was reached.
+    EXPECT_NE(first.back().find("window listeners"), std::string::npos);
+    const auto lobby = std::find_if(first.begin(), first.end(), [](const std::string& line) {
+        return line.rfind("frame 80:", 0) == 0 && line.find("root 20 of 43") != std::string::npos;
+    });
+    EXPECT_NE(lobby, first.end()) << "the run did not end on the lobby";
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
-    const std::vector<std::string> second = run(30);
+    const std::vector<std::string> second = run(80);
     EXPECT_EQ(second, first);
     EXPECT_EQ(Statics::notAtStart(), std::vector<std::string>{});
 }
