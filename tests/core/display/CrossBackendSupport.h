@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "core/ImageData.h"
 #include "core/Stage.h"
 #include "core/display/Clip.h"
+#include "core/events/Event.h"
 #include "core/display/NativeDisplayBackend.h"
 #include "core/display/Sprite.h"
 #include "core/gpu/classes/GpuDisplayBackend.h"
@@ -217,6 +219,45 @@ private:
     std::unique_ptr<core::gpu::classes::GpuDisplayBackend> backend_;
     core::display::IDisplayBackend* old_backend_ = nullptr;
 };
+
+// One scene of the game built by `build` on a fresh root on each back end,
+// with each pass's tick listeners dropped after it; both pictures saved as
+// <name>_native.png and <name>_gpu.png, compared within 8 levels, and the
+// figures printed. `ok` is false (with a failure added) when the GPU half
+// could not start.
+struct BothShots {
+    Shot native, gpu;
+    Difference d;
+    bool ok = false;
+};
+
+inline BothShots shootOnBoth(support::GpuStage& window, int width, int height, const std::string& name,
+                             const std::function<void(const Ref<Clip>&)>& build) {
+    BothShots r;
+    {
+        NativeRun run(width, height);
+        build(run.kit.root);
+        r.native = run.shoot();
+        core::events::Event::event_dispatcher()->clear();
+    }
+    {
+        GpuRun run(window);
+        if (!run.ready()) {
+            ADD_FAILURE() << run.error;
+            return r;
+        }
+        build(run.kit.root);
+        r.gpu = run.shoot();
+        core::events::Event::event_dispatcher()->clear();
+    }
+    r.native.save(name + "_native.png");
+    r.gpu.save(name + "_gpu.png");
+    r.d = compare(r.native, r.gpu, 8);
+    std::printf("[ figures  ] %s: %d edge, %d interior pixels differ of %d\n", name.c_str(), r.d.edge, r.d.interior,
+                width * height);
+    r.ok = true;
+    return r;
+}
 
 // The fixture: a window for the GPU half (the test is skipped without an
 // accelerated renderer), and `draw`, which runs a builder on both back

@@ -109,26 +109,11 @@ TEST_F(BoardRender, AFilledBoardOfEachRoomOnBothBackEnds) {
     for (int room = 0; room < 3; ++room) {
         SCOPED_TRACE("room " + std::to_string(room));
         GameConfig::LOBBY_INDEX = room;
-        Shot native, gpu;
-        {
-            NativeRun run(WIDTH, HEIGHT);
-            buildBoard(run.kit.root);
-            native = run.shoot();
-            Event::event_dispatcher()->clear();
-        }
-        {
-            GpuRun run(window);
-            ASSERT_TRUE(run.ready()) << run.error;
-            buildBoard(run.kit.root);
-            gpu = run.shoot();
-            Event::event_dispatcher()->clear();
-        }
-        const std::string name = "board_room" + std::to_string(room);
-        native.save(name + "_native.png");
-        gpu.save(name + "_gpu.png");
-        const cross_backend::Difference d = cross_backend::compare(native, gpu, 8);
-        std::printf("[ figures  ] %s: %d edge, %d interior pixels differ of %d\n", name.c_str(), d.edge, d.interior,
-                    WIDTH * HEIGHT);
+        const auto both = cross_backend::shootOnBoth(window, WIDTH, HEIGHT, "board_room" + std::to_string(room), buildBoard);
+        ASSERT_TRUE(both.ok);
+        const Shot& native = both.native;
+        const Shot& gpu = both.gpu;
+        const cross_backend::Difference& d = both.d;
         EXPECT_LE(d.interior, WIDTH * HEIGHT / 100);
         // The piece of column 4, row 1 (its centre at the layer's origin plus
         // (276, -74)) and the frame's top edge, on both.
@@ -141,25 +126,9 @@ TEST_F(BoardRender, AFilledBoardOfEachRoomOnBothBackEnds) {
 }
 
 TEST_F(BoardRender, ALineClearingOnBothBackEnds) {
-    Shot native, gpu;
-    {
-        NativeRun run(WIDTH, HEIGHT);
-        buildClear(run.kit.root);
-        native = run.shoot();
-        Event::event_dispatcher()->clear();
-    }
-    {
-        GpuRun run(window);
-        ASSERT_TRUE(run.ready()) << run.error;
-        buildClear(run.kit.root);
-        gpu = run.shoot();
-        Event::event_dispatcher()->clear();
-    }
-    native.save("board_clear_native.png");
-    gpu.save("board_clear_gpu.png");
-    const cross_backend::Difference d = cross_backend::compare(native, gpu, 8);
-    std::printf("[ figures  ] board_clear: %d edge, %d interior pixels differ of %d\n", d.edge, d.interior,
-                WIDTH * HEIGHT);
+    const auto both = cross_backend::shootOnBoth(window, WIDTH, HEIGHT, "board_clear", buildClear);
+    ASSERT_TRUE(both.ok);
+    const cross_backend::Difference& d = both.d;
     EXPECT_LE(d.interior, WIDTH * HEIGHT / 100);
 }
 

@@ -70,26 +70,10 @@ TEST_F(MatchRender, TheMatchScreenOfEachRoomOnBothBackEnds) {
     for (int room = 0; room < 3; ++room) {
         SCOPED_TRACE("room " + std::to_string(room));
         GameConfig::LOBBY_INDEX = room;
-        Shot native, gpu;
-        {
-            NativeRun run(WIDTH, HEIGHT);
-            buildMatch(run.kit.root);
-            native = run.shoot();
-            Event::event_dispatcher()->clear();
-        }
-        {
-            GpuRun run(window);
-            ASSERT_TRUE(run.ready()) << run.error;
-            buildMatch(run.kit.root);
-            gpu = run.shoot();
-            Event::event_dispatcher()->clear();
-        }
-        const std::string name = "match_room" + std::to_string(room);
-        native.save(name + "_native.png");
-        gpu.save(name + "_gpu.png");
-        const cross_backend::Difference d = cross_backend::compare(native, gpu, 8);
-        std::printf("[ figures  ] %s: %d edge, %d interior pixels differ of %d\n", name.c_str(), d.edge, d.interior,
-                    WIDTH * HEIGHT);
+        const auto both = cross_backend::shootOnBoth(window, WIDTH, HEIGHT, "match_room" + std::to_string(room), buildMatch);
+        ASSERT_TRUE(both.ok);
+        const Shot& native = both.native;
+        const cross_backend::Difference& d = both.d;
         EXPECT_LE(d.interior, WIDTH * HEIGHT / 100);
         // Below the board, where only the backdrop shows.
         corner[room] = native.at(20, 1120);
