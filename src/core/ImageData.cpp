@@ -340,8 +340,15 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
     }
     Ref<Array> list = make<Array>();
     list->items.assign(seen.begin(), seen.end());
+    // With a second argument true the GPU layer only says that it will ask
+    // for the atlas soon: its unpacking starts on the worker threads.
     Ref<Function> getBitmap = Function::of([](const std::vector<Value>& args) {
-        return Value(getBitmapData(args.empty() ? -1 : args[0].toInt()));
+        const int b = args.empty() ? -1 : args[0].toInt();
+        if (args.size() > 1 && args[1].toBool()) {
+            if (b >= 0 && b < atlasCount()) prefetch({b});
+            return Value();
+        }
+        return Value(getBitmapData(b));
     });
     std::vector<Value> args;
     args.reserve(4);

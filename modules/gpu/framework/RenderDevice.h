@@ -45,6 +45,8 @@ private:
         ++revision_;
     }
     void drop(Texture* t);
+    // A texture's pixels came back.
+    void touch() { ++revision_; }
 
     SDL_Renderer* renderer_;
     std::vector<Texture*> textures_;
