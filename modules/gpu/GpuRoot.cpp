@@ -326,6 +326,7 @@ void GpuRoot::releaseIdle() {
         return;
     }
     const int limit = static_cast<int>(std::lround(release_seconds * platform::Stage::FRAME_RATE));
+    bool released = false;
     for (size_t a = 0; a < textures_atlas.size(); ++a) {
         const Ref<TextureAtlas>& atlas = textures_atlas[a];
         const int uses = a < using_textures.size() && using_textures[a] ? *using_textures[a] : 0;
@@ -335,8 +336,9 @@ void GpuRoot::releaseIdle() {
         }
         if (++unused_frames_[a] < limit) continue;
         unused_frames_[a] = 0;
-        atlas->texture()->evict();
+        released = atlas->texture()->evict() || released;
     }
+    if (released) _gpu->device()->settle();
 }
 
 void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width, double height) {
