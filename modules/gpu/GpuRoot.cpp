@@ -253,7 +253,6 @@ Ref<TextureAtlas> GpuRoot::makeAtlas(int a, const Ref<BitmapData>& bitmap, bool 
     // Without a drawing device (before start, after `remove`) nothing is
     // shown: an empty atlas, kept nowhere.
     if (!device || !device->alive()) return emptyAtlas();
-    Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
     // After a device reset the pixels come again from the image store.
     auto source = [self = WeakRef<GpuRoot>(this), a]() -> Ref<BitmapData> {
         Ref<GpuRoot> g = self.lock();
@@ -263,16 +262,17 @@ Ref<TextureAtlas> GpuRoot::makeAtlas(int a, const Ref<BitmapData>& bitmap, bool 
         if (pixels) g->refetched_.push_back(a);
         return pixels;
     };
-    if (!picture) picture = make<BitmapData>(0, 0);
-    if (!resident && on_get_bitmap_data && !picture->empty()) {
-        // Its pixels come back from the image store when an image of it
-        // joins the stage.
-        textures_atlas[a] =
-            make<TextureAtlas>(make<framework::Texture>(device, picture->width(), picture->height(), source));
+    if (!resident && on_get_bitmap_data) {
+        // Its pixels come from the image store when an image of it joins
+        // the stage.
+        const int w = bitmap ? bitmap->width() : 0, h = bitmap ? bitmap->height() : 0;
+        textures_atlas[a] = make<TextureAtlas>(make<framework::Texture>(device, w, h, source));
         unused_frames_[a] = 0;
         announce(a);
         return textures_atlas[a];
     }
+    Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
+    if (!picture) picture = make<BitmapData>(0, 0);
     Ref<framework::Texture> texture = make<framework::Texture>(device, *picture, source);
     Ref<TextureAtlas> atlas = make<TextureAtlas>(texture);
     if (!texture->sdl()) {
@@ -297,6 +297,7 @@ void GpuRoot::want(int a) {
 void GpuRoot::makeWanted() {
     std::vector<int> list;
     list.swap(wanted_);
+    if (!list.empty()) releaseUnused();
     for (int a : list) {
         // Made also when its images left again meanwhile: the unpacking the
         // store started is used, and the atlas is released again later.
@@ -315,6 +316,22 @@ void GpuRoot::announceRefetched() {
     list.erase(std::unique(list.begin(), list.end()), list.end());
     for (int a : list)
         if (isAtlas(a)) announce(a);
+}
+
+void GpuRoot::releaseUnused() {
+    // Room for the atlases about to be made: those no image on the stage
+    // uses go first, whatever their time. The frame about to be drawn walks
+    // the scene again (it changed), so no frame is sent again with them.
+    if (!on_get_bitmap_data) return;
+    bool released = false;
+    for (size_t a = 0; a < textures_atlas.size(); ++a) {
+        const Ref<TextureAtlas>& atlas = textures_atlas[a];
+        const int uses = a < using_textures.size() && using_textures[a] ? *using_textures[a] : 0;
+        if (!atlas || !atlas->texture()->sdl() || uses > 0) continue;
+        unused_frames_[a] = 0;
+        released = atlas->texture()->evict() || released;
+    }
+    if (released) _gpu->device()->settle();
 }
 
 void GpuRoot::releaseIdle() {
@@ -426,11 +443,11 @@ void GpuRoot::loadStep() {
     } else if (!add_atlas_index_list.empty()) {
         const int a = add_atlas_index_list.back();
         add_atlas_index_list.pop_back();
-        // Made released unless images of it are on the stage: its texture
-        // is made when one joins.
+        // Made released unless images of it are on the stage: its pixels
+        // are asked for, and its texture made, when one joins.
         grow(a);
         const bool used = using_textures[a] && *using_textures[a] > 0;
-        makeAtlas(a, isAtlas(a) ? nullptr : fetchBitmap(a), used);
+        makeAtlas(a, isAtlas(a) || !used ? nullptr : fetchBitmap(a), used);
     }
     ++current_load;
     const unsigned generation = load_generation_;

@@ -169,6 +169,8 @@ private:
     // An image of atlas a joined the stage: a released atlas is made before
     // the next frame.
     void want(int a);
+    // Releases every atlas that no image on the stage uses.
+    void releaseUnused();
     // Announces each atlas in `refetched_` once, and empties it.
     void announceRefetched();
     void grow(int a);

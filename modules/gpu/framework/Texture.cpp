@@ -91,10 +91,12 @@ bool Texture::makeResident() {
     if (!evicted_) return texture_ != nullptr;
     if (disposed_ || !device_ || !device_->alive()) return false;
     evicted_ = false;
-    const bool ok = restore();
+    restore();
+    // No pixels came: still released, and a later use asks again.
+    if (!texture_) evicted_ = true;
     // A picture that can be drawn now: the scene changes.
     device_->touch();
-    return ok && texture_ != nullptr;
+    return texture_ != nullptr;
 }
 
 bool Texture::restore() {
