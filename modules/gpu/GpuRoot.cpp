@@ -342,7 +342,7 @@ void GpuRoot::releaseIdle() {
         for (int& n : unused_frames_) n = 0;
         return;
     }
-    const int limit = static_cast<int>(std::lround(release_seconds * platform::Stage::FRAME_RATE));
+    const int limit = static_cast<int>(std::lround(release_seconds_ * platform::Stage::FRAME_RATE));
     bool released = false;
     for (size_t a = 0; a < textures_atlas.size(); ++a) {
         const Ref<TextureAtlas>& atlas = textures_atlas[a];

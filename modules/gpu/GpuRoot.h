@@ -17,20 +17,24 @@
 // announced then, counted by the images of the atlas on the GPU stage, and
 // made or released step by step by the load queue, one step per display
 // frame (or per `LOAD_INTERVAL` seconds). After a device reset every atlas
-// is made again from the image store's pixels and announced once more, so
-// the store frees the copy it made for it.
+// holding its texture is made again from the image store's pixels and
+// announced once more, so the store frees the copy it made for it.
 //
 // An atlas takes device memory only while pictures on the stage use it.
 // One made by the load queue while none of its images is on the stage is
-// kept released: it exists (`isAtlas`) but its texture is made only when an
-// image of it joins the stage (the image store is asked then to start
-// unpacking it, and the texture is made just before the next frame is
-// drawn). An atlas whose images have all been off the stage for
-// `RELEASE_SECONDS` goes back to released, once the frame drawn last no
-// longer shows it. Each time a texture is made again from the image store's
-// pixels the atlas is announced once more, so the store frees its copy.
-// While no image store's function is known (no load yet) nothing is
-// released, since its pixels could not come back.
+// kept released, without asking the image store for its pixels: it exists
+// (`isAtlas`) but its texture is made only when an image of it joins the
+// stage (the image store is asked then to start unpacking it, and the
+// texture is made just before the next frame is drawn; the atlases no image
+// on the stage uses are released first, to make room). An atlas whose
+// images have all been off the stage for `RELEASE_SECONDS` goes back to
+// released, once the frame drawn last no longer shows it; the driver gives
+// the memory back at once (RenderDevice::settle). Each time a texture is
+// made again from the image store's pixels the atlas is announced once
+// more, so the store frees its copy. A device reset makes again only the
+// atlases that held their textures. While no image store's function is
+// known (no load yet) nothing is released, since its pixels could not come
+// back.
 //
 // While it draws, the window's draw hook is its own; the hook in place
 // before (the native display list's) is put back when it leaves the stage.
@@ -100,8 +104,6 @@ public:
     // The running load's atlases still to make, and still to release.
     std::vector<int> add_atlas_index_list;
     std::vector<int> remove_atlas_list;
-    // `RELEASE_SECONDS`, shorter in tests.
-    double release_seconds = RELEASE_SECONDS;
 
     // ---- Operations ------------------------------------------------------
 
@@ -121,6 +123,9 @@ public:
     bool isAtlas(int a) const;
     // Atlas a exists and holds its texture now.
     bool isResident(int a) const;
+    // How long an unused atlas keeps its texture (`RELEASE_SECONDS` unless
+    // set; tests shorten it).
+    void setReleaseSeconds(double seconds) { release_seconds_ = seconds; }
     void loadTextures(const std::vector<int>& list, double seconds, core::types::Ref<core::types::Function> getBitmap,
                       core::types::Ref<core::types::Function> onProgress);
 
@@ -197,6 +202,7 @@ private:
     // Released atlases whose images joined the stage, to make before the
     // next frame is drawn.
     std::vector<int> wanted_;
+    double release_seconds_ = RELEASE_SECONDS;
 };
 
 }  // namespace modules::gpu

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         GpuRootFixture::SetUp();
         start();
-        root->release_seconds = 0.1;  // 6 display frames
+        root->setReleaseSeconds(0.1);  // 6 display frames
         bitmapOf = atlasBitmap;
     }
     void load(const std::vector<int>& list) {
