@@ -9,10 +9,12 @@
 // which the GPU layer declines to start.
 //
 // The "NativeWay" benchmarks compare the ways the native display list's
-// picture can reach the window (see below), each run alone, while the
-// splash changes and once it is still; run them with
+// picture can reach the window (see WAYS below), while the splash changes
+// and once it is still, three runs each; run them with
 // --benchmark_enable_random_interleaving=true so that their repetitions
-// alternate.
+// alternate. (A build from before the window surface way ignores the
+// presentation switch: there "surface" is the texture on the OpenGL
+// renderer and "surface_software" the program's old native default.)
 //
 // TOL_BENCH_APP names the program (the build's own by default). With
 // TOL_BENCH_BEFORE naming another build of it, each figure is measured on
@@ -369,53 +371,69 @@ const Way WAYS[] = {
 // frame until the splash has been still for a second (the intro's loading
 // bar filling), the CPU share, the CPU per presented frame (the display
 // server's too under Xvfb) and the frame intervals; then the CPU share
-// once still, over three seconds; the start to the first frame; the
-// memory at the end.
+// once still, over five seconds; the start to the first frame; the memory
+// at the end. Empty when the program showed no frame.
+std::vector<std::pair<std::string, double>> wayFigures(const std::string& program, const Way& way, Video video) {
+    Run run(program, Backend::Native, video, way.env);
+    const double first = run.started() ? run.firstFrameMs(20000) : -1;
+    if (first < 0) return {};
+    const pid_t server = video == Video::X11 ? Xvfb::pid() : 0;
+    auto serverCpu = [server] { return server > 0 ? Run::cpuSecondsOf(server) : 0.0; };
+    const double c0 = run.cpuSeconds(), s0 = serverCpu(), t0 = nowNs();
+    const int p0 = run.presents();
+    // Sampled until the presents have stopped for a second; the phase ends
+    // at the sample that saw the last one.
+    double c1 = c0, s1 = s0, t1 = t0;
+    int p1 = p0;
+    for (double quiet = 0; quiet < 1000 && (nowNs() - t0) < 30e9; quiet += 10) {
+        sleepMs(10);
+        const int p = run.presents();
+        if (p == p1) continue;
+        quiet = 0;
+        p1 = p;
+        c1 = run.cpuSeconds();
+        s1 = serverCpu();
+        t1 = nowNs();
+    }
+    const double seconds = (t1 - t0) / 1e9;
+    const int frames = p1 - p0;
+    std::vector<double> gaps;
+    const auto times = run.presentTimes();
+    for (size_t i = 1; i < times.size(); ++i) gaps.push_back((times[i] - times[i - 1]) / 1e6);
+    const double c2 = run.cpuSeconds(), t2 = nowNs();
+    sleepMs(5000);
+    const double still = (run.cpuSeconds() - c2) / ((nowNs() - t2) / 1e9) * 100;
+    std::vector<std::pair<std::string, double>> figures = {
+        {"first_frame_ms", first},
+        {"changing_cpu_percent", seconds > 0 ? (c1 - c0) / seconds * 100 : 0},
+        {"cpu_ms_per_frame", frames > 0 ? (c1 - c0) * 1000 / frames : 0},
+        {"frames", frames},
+        {"interval_median_ms", median(gaps)},
+        {"interval_max_ms", gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end())},
+        {"still_cpu_percent", still},
+        {"peak_mib", run.statusKb("VmHWM") / 1024},
+        {"settled_mib", run.statusKb("VmRSS") / 1024},
+    };
+    if (server > 0) figures.push_back({"server_ms_per_frame", frames > 0 ? (s1 - s0) * 1000 / frames : 0});
+    return figures;
+}
+
 void nativeWay(benchmark::State& state, const Way& way, Video video) {
-    const std::string program = envOr("TOL_BENCH_APP", TOL_APP_PROGRAM);
+    const auto list = programs();
     for (auto _ : state) {
-        Run run(program, Backend::Native, video, way.env);
-        const double first = run.started() ? run.firstFrameMs(20000) : -1;
-        if (first < 0) {
-            state.SkipWithError("the program showed no frame");
-            return;
+        std::vector<std::vector<std::pair<std::string, double>>> each;
+        for (const auto& program : list) {
+            each.push_back(wayFigures(program, way, video));
+            if (each.back().empty()) {
+                state.SkipWithError("the program showed no frame");
+                return;
+            }
         }
-        const pid_t server = video == Video::X11 ? Xvfb::pid() : 0;
-        const double c0 = run.cpuSeconds(), s0 = server > 0 ? Run::cpuSecondsOf(server) : 0;
-        const double t0 = nowNs();
-        const int p0 = run.presents();
-        // Sampled until the presents have stopped for a second; the phase
-        // ends at the sample that saw the last one.
-        double c1 = c0, s1 = s0, t1 = t0;
-        int p1 = p0;
-        for (double quiet = 0; quiet < 1000 && (nowNs() - t0) < 30e9; quiet += 10) {
-            sleepMs(10);
-            const int p = run.presents();
-            if (p == p1) continue;
-            quiet = 0;
-            p1 = p;
-            c1 = run.cpuSeconds();
-            s1 = server > 0 ? Run::cpuSecondsOf(server) : 0;
-            t1 = nowNs();
+        for (size_t f = 0; f < each[0].size(); ++f) {
+            std::vector<double> values;
+            for (const auto& figures : each) values.push_back(figures[f].second);
+            report(state, each[0][f].first, values);
         }
-        const double seconds = (t1 - t0) / 1e9;
-        const int frames = p1 - p0;
-        std::vector<double> gaps;
-        const auto times = run.presentTimes();
-        for (size_t i = 1; i < times.size(); ++i) gaps.push_back((times[i] - times[i - 1]) / 1e6);
-        const double c2 = run.cpuSeconds(), t2 = nowNs();
-        sleepMs(3000);
-        const double still = (run.cpuSeconds() - c2) / ((nowNs() - t2) / 1e9) * 100;
-        state.counters["first_frame_ms"] = first;
-        state.counters["changing_cpu_percent"] = seconds > 0 ? (c1 - c0) / seconds * 100 : 0;
-        state.counters["cpu_ms_per_frame"] = frames > 0 ? (c1 - c0) * 1000 / frames : 0;
-        if (server > 0) state.counters["server_ms_per_frame"] = frames > 0 ? (s1 - s0) * 1000 / frames : 0;
-        state.counters["frames"] = frames;
-        state.counters["interval_median_ms"] = median(gaps);
-        state.counters["interval_max_ms"] = gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end());
-        state.counters["still_cpu_percent"] = still;
-        state.counters["peak_mib"] = run.statusKb("VmHWM") / 1024;
-        state.counters["settled_mib"] = run.statusKb("VmRSS") / 1024;
     }
 }
 
