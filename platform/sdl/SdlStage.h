@@ -68,13 +68,15 @@ public:
     const ChangeHook& changeHook() const override { return changed_; }
     // The picture made in memory that the window shows while no draw hook
     // is set (null: none; the native display list's): asked every frame
-    // whether it changed, and shown through the window surface, or drawn
-    // into the renderer's frame where the window gives no surface. Held,
-    // not owned.
+    // whether it changed, and shown, as a draw hook with `changed` is, only
+    // then or when the window needs its picture again: through the window
+    // surface, or drawn into the renderer's frame where the window gives no
+    // surface. Frames shown through the surface are timed by the pacer,
+    // never by vsync. Held, not owned.
     void setPicture(WindowPicture* picture);
-    // Reads each finished frame as the window shows it, just before it is
-    // shown (screenshots and tests): opaque 0xAARRGGBB words, `width` a row.
-    // The next frame is presented for it.
+    // Reads each finished frame as the window shows it, as it goes out
+    // (screenshots and tests): opaque 0xAARRGGBB words, `width` a row. The
+    // next frame is presented for it.
     using ReadHook = std::function<void(const uint32_t* pixels, int width, int height)>;
     void setReadHook(ReadHook hook);
     // The next frame is drawn and presented whatever the back end says.
