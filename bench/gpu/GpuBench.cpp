@@ -20,8 +20,10 @@
 #include "core/display/Clip.h"
 #include "core/display/Sprite.h"
 #include "core/display/TextField.h"
+#include "core/ImageData.h"
 #include "core/display/clip/IImageSource.h"
 #include "core/gpu/classes/GpuDisplayBackend.h"
+#include "core/types/Array.h"
 #include "core/types/Numbers.h"
 #include "modules/gpu/GpuRoot.h"
 #include "modules/gpu/framework/BlendModes.h"
@@ -287,3 +289,72 @@ static void BM_GpuMovingFrameAgainstDirectSdl(benchmark::State& state) {
     state.counters["writes_ms"] = writes / double(state.iterations());
 }
 BENCHMARK(BM_GpuMovingFrameAgainstDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+namespace {
+
+// Atlases 4 to 4 + n - 1 (1024 x 1024 each) of the program's art, made by
+// a load through the image store's atlas function, one picture of each on
+// a sprite of the stage while a frame is timed.
+struct AtlasScreen {
+    explicit AtlasScreen(int n) {
+        core::ImageData::init();
+        std::vector<core::types::Value> list;
+        for (int a = 4; a < 4 + n; ++a) list.emplace_back(a);
+        auto done = core::types::Function::of([](const std::vector<core::types::Value>&) { return core::types::Value(); });
+        w.root->get("loadTextures").asFunction()->call(
+            {make<core::types::Array>(std::move(list)), 0, core::ImageData::atlasFunction(), done});
+        while (w.root->on_load_progress) w.stage.runFrames(1);
+        box = w.root->createSprite();
+        w.root->addInRoot(box);
+        for (int a = 4; a < 4 + n; ++a) {
+            auto image = w.root->createImage(1000 + a, a, nullptr, 0, 0, 256, 256);
+            image->setX(60 * (a - 4));
+            images.push_back(image);
+        }
+    }
+    ~AtlasScreen() { core::ImageData::resetStatics(); }
+    void show() {
+        for (auto& i : images) box->addChild(i);
+    }
+    void hide() {
+        for (auto& i : images) box->removeChild(i);
+    }
+    // One frame as the window draws it, waited for.
+    double frameMs() {
+        return msOf([&] {
+            w.stage.drawHook()(w.stage.renderer());
+            w.finish();
+        });
+    }
+    GpuWindow w;
+    Ref<modules::gpu::framework::Sprite> box;
+    std::vector<Ref<modules::gpu::framework::Image>> images;
+};
+
+}  // namespace
+
+// The first frame of a screen whose n atlases hold no texture (released, or
+// never shown): as their pictures join the stage the image store starts
+// unpacking them, and the layer makes their textures before the frame is
+// drawn. Against the same first frame with the textures there, alternately.
+static void BM_FirstFrameOfReleasedAtlases(benchmark::State& state) {
+    const int n = int(state.range(0));
+    AtlasScreen s(n);
+    double released = 0, resident = 0;
+    for (auto _ : state) {
+        s.hide();
+        for (auto& a : s.w.root->textures_atlas)
+            if (a) a->texture()->evict();
+        s.w.root->_gpu->device()->settle();
+        s.show();
+        released += s.frameMs();
+        s.hide();
+        s.show();
+        resident += s.frameMs();
+    }
+    const double k = double(state.iterations());
+    state.counters["released_ms"] = released / k;
+    state.counters["resident_ms"] = resident / k;
+    state.counters["extra_ms_per_atlas"] = (released - resident) / k / n;
+}
+BENCHMARK(BM_FirstFrameOfReleasedAtlases)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2);

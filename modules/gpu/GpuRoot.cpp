@@ -215,11 +215,14 @@ void GpuRoot::grow(int a) {
     const size_t need = static_cast<size_t>(a) + 1;
     if (using_textures.size() < need) using_textures.resize(need);
     if (textures_atlas.size() < need) textures_atlas.resize(need);
+    if (unused_frames_.size() < need) unused_frames_.resize(need);
 }
 
 bool GpuRoot::isAtlas(int a) const {
     return a >= 0 && static_cast<size_t>(a) < textures_atlas.size() && textures_atlas[a];
 }
+
+bool GpuRoot::isResident(int a) const { return isAtlas(a) && textures_atlas[a]->texture()->sdl(); }
 
 void GpuRoot::announce(int a) {
     if (platform::Stage* s = platform::Stage::current()) s->dispatchEvent(EVENT_DISPOSE_ATLAS, Numbers::toText(a));
@@ -232,7 +235,14 @@ Ref<BitmapData> GpuRoot::fetchBitmap(int a) {
     return v.isHandle() ? v.as<BitmapData>() : nullptr;
 }
 
-Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
+void GpuRoot::prefetchBitmap(int a) {
+    // The second argument asks only for the unpacking to start.
+    if (Ref<Function> get = on_get_bitmap_data) get->call({a, true});
+}
+
+Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) { return makeAtlas(a, bitmap, true); }
+
+Ref<TextureAtlas> GpuRoot::makeAtlas(int a, const Ref<BitmapData>& bitmap, bool resident) {
     if (a < 0) {
         TRACE("GPU layer: no atlas index ", a);
         return emptyAtlas();
@@ -243,7 +253,6 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
     // Without a drawing device (before start, after `remove`) nothing is
     // shown: an empty atlas, kept nowhere.
     if (!device || !device->alive()) return emptyAtlas();
-    Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
     // After a device reset the pixels come again from the image store.
     auto source = [self = WeakRef<GpuRoot>(this), a]() -> Ref<BitmapData> {
         Ref<GpuRoot> g = self.lock();
@@ -253,6 +262,16 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
         if (pixels) g->refetched_.push_back(a);
         return pixels;
     };
+    if (!resident && on_get_bitmap_data) {
+        // Its pixels come from the image store when an image of it joins
+        // the stage.
+        const int w = bitmap ? bitmap->width() : 0, h = bitmap ? bitmap->height() : 0;
+        textures_atlas[a] = make<TextureAtlas>(make<framework::Texture>(device, w, h, source));
+        unused_frames_[a] = 0;
+        announce(a);
+        return textures_atlas[a];
+    }
+    Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
     if (!picture) picture = make<BitmapData>(0, 0);
     Ref<framework::Texture> texture = make<framework::Texture>(device, *picture, source);
     Ref<TextureAtlas> atlas = make<TextureAtlas>(texture);
@@ -263,8 +282,80 @@ Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) {
         return atlas;
     }
     textures_atlas[a] = atlas;
+    unused_frames_[a] = 0;
     announce(a);
     return atlas;
+}
+
+void GpuRoot::want(int a) {
+    if (!isAtlas(a) || !textures_atlas[a]->texture()->evicted()) return;
+    if (std::find(wanted_.begin(), wanted_.end(), a) != wanted_.end()) return;
+    wanted_.push_back(a);
+    prefetchBitmap(a);
+}
+
+void GpuRoot::makeWanted() {
+    std::vector<int> list;
+    list.swap(wanted_);
+    if (!list.empty()) releaseUnused();
+    for (int a : list) {
+        // Made also when its images left again meanwhile: the unpacking the
+        // store started is used, and the atlas is released again later.
+        if (!isAtlas(a)) continue;
+        Ref<framework::Texture> texture = textures_atlas[a]->texture();
+        if (texture->evicted() && !texture->makeResident()) TRACE("GPU layer: atlas ", a, " could not be made again");
+        unused_frames_[a] = 0;
+    }
+    announceRefetched();
+}
+
+void GpuRoot::announceRefetched() {
+    std::vector<int> list;
+    list.swap(refetched_);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    for (int a : list)
+        if (isAtlas(a)) announce(a);
+}
+
+void GpuRoot::releaseUnused() {
+    // Room for the atlases about to be made: those no image on the stage
+    // uses go first, whatever their time. The frame about to be drawn walks
+    // the scene again (it changed), so no frame is sent again with them.
+    if (!on_get_bitmap_data) return;
+    bool released = false;
+    for (size_t a = 0; a < textures_atlas.size(); ++a) {
+        const Ref<TextureAtlas>& atlas = textures_atlas[a];
+        const int uses = a < using_textures.size() && using_textures[a] ? *using_textures[a] : 0;
+        if (!atlas || !atlas->texture()->sdl() || uses > 0) continue;
+        unused_frames_[a] = 0;
+        released = atlas->texture()->evict() || released;
+    }
+    if (released) _gpu->device()->settle();
+}
+
+void GpuRoot::releaseIdle() {
+    // Without the store's function a released atlas could not come back.
+    // The frame drawn last must show the scene as it is, so that a frame
+    // sent again refers to no texture freed here.
+    if (!_gpu || !on_get_bitmap_data || _gpu->changed()) {
+        for (int& n : unused_frames_) n = 0;
+        return;
+    }
+    const int limit = static_cast<int>(std::lround(release_seconds_ * platform::Stage::FRAME_RATE));
+    bool released = false;
+    for (size_t a = 0; a < textures_atlas.size(); ++a) {
+        const Ref<TextureAtlas>& atlas = textures_atlas[a];
+        const int uses = a < using_textures.size() && using_textures[a] ? *using_textures[a] : 0;
+        if (!atlas || !atlas->texture()->sdl() || uses > 0) {
+            unused_frames_[a] = 0;
+            continue;
+        }
+        if (++unused_frames_[a] < limit) continue;
+        unused_frames_[a] = 0;
+        released = atlas->texture()->evict() || released;
+    }
+    if (released) _gpu->device()->settle();
 }
 
 void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width, double height) {
@@ -284,6 +375,7 @@ void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width
             g->grow(a);
             auto& count = g->using_textures[a];
             count = count ? *count + 1 : 1;
+            g->want(a);
         } else if (static_cast<size_t>(a) < g->using_textures.size()) {
             auto& count = g->using_textures[a];
             if (count) count = *count - 1;
@@ -351,7 +443,11 @@ void GpuRoot::loadStep() {
     } else if (!add_atlas_index_list.empty()) {
         const int a = add_atlas_index_list.back();
         add_atlas_index_list.pop_back();
-        createAtlas(a, isAtlas(a) ? nullptr : fetchBitmap(a));
+        // Made released unless images of it are on the stage: its pixels
+        // are asked for, and its texture made, when one joins.
+        grow(a);
+        const bool used = using_textures[a] && *using_textures[a] > 0;
+        makeAtlas(a, isAtlas(a) || !used ? nullptr : fetchBitmap(a), used);
     }
     ++current_load;
     const unsigned generation = load_generation_;
@@ -430,7 +526,10 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
         };
     };
     // Display frames step the load queue; the end of the run ends the layer.
-    on_frame_ = Function::of(with([](GpuRoot& g) { g.loadStep(); }));
+    on_frame_ = Function::of(with([](GpuRoot& g) {
+        g.releaseIdle();
+        g.loadStep();
+    }));
     on_unload_ = Function::of(with([](GpuRoot& g) { g.remove(); }));
     stage_->addEventListener(platform::Stage::ENTER_FRAME, on_frame_);
     stage_->addEventListener(platform::Stage::UNLOAD, on_unload_);
@@ -468,12 +567,17 @@ void GpuRoot::addToStage(const Ref<platform::ModuleHost>& host) {
             Ref<GpuRoot> g = self.lock();
             if (!g || !g->_gpu) return;
             Ref<framework::Framework> gpu = g->_gpu;
+            g->makeWanted();
+            if (!g->_gpu) return;
             if (g->stage_) gpu->setBackdrop(g->stage_->backdrop());
             gpu->render();
+            // A released atlas an image drew without having joined the
+            // stage (made while drawing).
+            g->announceRefetched();
         },
         [self] {
             Ref<GpuRoot> g = self.lock();
-            return g && g->_gpu && g->_gpu->changed();
+            return g && g->_gpu && (g->_gpu->changed() || !g->wanted_.empty());
         });
     drawing_ = true;
     _gpu->start();
@@ -484,12 +588,7 @@ void GpuRoot::deviceEvent(const SDL_Event& e) {
     Ref<framework::Framework>(_gpu)->handleEvent(e);
     // After a device reset every atlas made again from the image store's
     // pixels is announced once more, so the store frees the copy it made.
-    std::vector<int> list;
-    list.swap(refetched_);
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-    for (int a : list)
-        if (isAtlas(a)) announce(a);
+    announceRefetched();
 }
 
 void GpuRoot::detach() {
@@ -526,6 +625,7 @@ void GpuRoot::remove() {
     on_get_bitmap_data = nullptr;
     add_atlas_index_list.clear();
     remove_atlas_list.clear();
+    wanted_.clear();
     if (GpuGameRoot::game_root) {
         GpuGameRoot::game_root->removeFromParent();
         GpuGameRoot::game_root = nullptr;

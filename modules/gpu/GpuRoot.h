@@ -17,8 +17,24 @@
 // announced then, counted by the images of the atlas on the GPU stage, and
 // made or released step by step by the load queue, one step per display
 // frame (or per `LOAD_INTERVAL` seconds). After a device reset every atlas
-// is made again from the image store's pixels and announced once more, so
-// the store frees the copy it made for it.
+// holding its texture is made again from the image store's pixels and
+// announced once more, so the store frees the copy it made for it.
+//
+// An atlas takes device memory only while pictures on the stage use it.
+// One made by the load queue while none of its images is on the stage is
+// kept released, without asking the image store for its pixels: it exists
+// (`isAtlas`) but its texture is made only when an image of it joins the
+// stage (the image store is asked then to start unpacking it, and the
+// texture is made just before the next frame is drawn; the atlases no image
+// on the stage uses are released first, to make room). An atlas whose
+// images have all been off the stage for `RELEASE_SECONDS` goes back to
+// released, once the frame drawn last no longer shows it; the driver gives
+// the memory back at once (RenderDevice::settle). Each time a texture is
+// made again from the image store's pixels the atlas is announced once
+// more, so the store frees its copy. A device reset makes again only the
+// atlases that held their textures. While no image store's function is
+// known (no load yet) nothing is released, since its pixels could not come
+// back.
 //
 // While it draws, the window's draw hook is its own; the hook in place
 // before (the native display list's) is put back when it leaves the stage.
@@ -55,6 +71,8 @@ namespace modules::gpu {
 class GpuRoot : public core::types::Object {
 public:
     static constexpr const char* EVENT_DISPOSE_ATLAS = "DISPOSE_ATLAS";
+    // How long an atlas no image on the stage uses keeps its texture.
+    static constexpr double RELEASE_SECONDS = 3;
 
     // Puts every operation into the object's items.
     GpuRoot();
@@ -103,6 +121,11 @@ public:
                                                    double x, double y, double width, double height);
     core::types::Ref<framework::TextureAtlas> createAtlas(int a, const core::types::Ref<platform::BitmapData>& bitmap);
     bool isAtlas(int a) const;
+    // Atlas a exists and holds its texture now.
+    bool isResident(int a) const;
+    // How long an unused atlas keeps its texture (`RELEASE_SECONDS` unless
+    // set; tests shorten it).
+    void setReleaseSeconds(double seconds) { release_seconds_ = seconds; }
     void loadTextures(const std::vector<int>& list, double seconds, core::types::Ref<core::types::Function> getBitmap,
                       core::types::Ref<core::types::Function> onProgress);
 
@@ -126,6 +149,12 @@ public:
 
     // One display frame of the load queue.
     void loadStep();
+    // One display frame of the atlases' residency: an atlas unused for
+    // `RELEASE_SECONDS` is released.
+    void releaseIdle();
+    // Makes the textures of the atlases whose images joined the stage, and
+    // announces every atlas made again from the image store's pixels.
+    void makeWanted();
     // The drawing device failed: "on_error", then `remove`.
     void surfaceError(const std::string& why);
     // An event of the window's renderer (a device reset).
@@ -136,6 +165,19 @@ private:
     void callBack(const char* name);
     void announce(int a);
     core::types::Ref<platform::BitmapData> fetchBitmap(int a);
+    // Tells the image store that atlas a's pixels will be asked for soon.
+    void prefetchBitmap(int a);
+    // The atlas; made released (no texture yet) when `resident` is false and
+    // the image store's function gave its pixels.
+    core::types::Ref<framework::TextureAtlas> makeAtlas(int a, const core::types::Ref<platform::BitmapData>& bitmap,
+                                                        bool resident);
+    // An image of atlas a joined the stage: a released atlas is made before
+    // the next frame.
+    void want(int a);
+    // Releases every atlas that no image on the stage uses.
+    void releaseUnused();
+    // Announces each atlas in `refetched_` once, and empties it.
+    void announceRefetched();
     void grow(int a);
     // The use counting of one image of atlas a, region n.
     void watch(framework::Image* image, int a, int n, double x, double y, double width, double height);
@@ -151,8 +193,16 @@ private:
     // Goes up with every `loadTextures`, so a step knows when its progress
     // report started another load.
     unsigned load_generation_ = 0;
-    // Atlases whose pixels were fetched again during a device reset.
+    // Atlases whose pixels were fetched again (a device reset, a released
+    // atlas made again), to announce.
     std::vector<int> refetched_;
+    // By atlas index: display frames since an image of it was last on the
+    // stage while it held its texture.
+    std::vector<int> unused_frames_;
+    // Released atlases whose images joined the stage, to make before the
+    // next frame is drawn.
+    std::vector<int> wanted_;
+    double release_seconds_ = RELEASE_SECONDS;
 };
 
 }  // namespace modules::gpu

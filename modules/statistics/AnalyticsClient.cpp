@@ -1,7 +1,5 @@
 #include "modules/statistics/AnalyticsClient.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <chrono>
 #include <utility>
@@ -9,15 +7,11 @@
 #include "core/types/Numbers.h"
 #include "core/utils/Trace.h"
 #include "platform/WebAddress.h"
+#include "platform/curl/CurlLibrary.h"
 
 namespace modules::statistics {
 
 namespace {
-
-void globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // The reply is not read.
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -134,7 +128,9 @@ AnalyticsClient::AnalyticsClient(std::string apiKey, Options options)
         TRACE("analytics: no usable API key is set; nothing is sent");
         return;
     }
-    globalInit();
+    // libcurl is opened and initialised here, on the main thread, only when
+    // something is to be sent: a run with analytics off never loads it.
+    platform::curl::CurlLibrary::get();
     enabled_ = true;
     worker_ = std::thread([this] { run(); });
 }
@@ -186,26 +182,27 @@ void AnalyticsClient::enqueue(std::string body) {
 }
 
 void AnalyticsClient::run() {
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    const platform::curl::CurlLibrary& c = platform::curl::CurlLibrary::get();
+    CURL* easy = c.loaded ? c.easy_init() : nullptr;
+    CURLM* multi = c.loaded ? c.multi_init() : nullptr;
     curl_slist* headers = nullptr;
     if (easy && multi) {
         const bool plain = std::tolower(static_cast<unsigned char>(options_.endpoint[4])) != 's';
-        headers = curl_slist_append(headers, "Content-Type: application/json");
-        headers = curl_slist_append(headers, ("X-Api-Key: " + apiKey_).c_str());
-        headers = curl_slist_append(headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_URL, options_.endpoint.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "tol_vane");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        headers = c.slist_append(headers, "Content-Type: application/json");
+        headers = c.slist_append(headers, ("X-Api-Key: " + apiKey_).c_str());
+        headers = c.slist_append(headers, "Expect:");
+        c.easy_setopt(easy, CURLOPT_URL, options_.endpoint.c_str());
+        c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
+        c.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        c.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        c.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+        c.easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+        c.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        c.easy_setopt(easy, CURLOPT_USERAGENT, "tol_vane");
+        c.easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+        c.easy_setopt(easy, CURLOPT_POST, 1L);
     }
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -218,26 +215,26 @@ void AnalyticsClient::run() {
 
         bool ok = false;
         if (easy && multi) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-            curl_multi_add_handle(multi, easy);
+            c.easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+            c.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            c.multi_add_handle(multi, easy);
             bool done = false;
             CURLcode result = CURLE_OK;
             while (!done && !abort_) {
                 int running = 0;
-                curl_multi_perform(multi, &running);
+                c.multi_perform(multi, &running);
                 int left = 0;
-                while (CURLMsg* m = curl_multi_info_read(multi, &left))
+                while (CURLMsg* m = c.multi_info_read(multi, &left))
                     if (m->msg == CURLMSG_DONE) {
                         done = true;
                         result = m->data.result;
                     }
                 // Short steps, so that a quit is seen soon.
-                if (!done) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+                if (!done) c.multi_poll(multi, nullptr, 0, 50, nullptr);
             }
-            curl_multi_remove_handle(multi, easy);
+            c.multi_remove_handle(multi, easy);
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            c.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             ok = done && result == CURLE_OK && status < 400;
         }
         if (ok) ++delivered_;
@@ -248,9 +245,9 @@ void AnalyticsClient::run() {
         wake_.notify_all();
     }
     lock.unlock();
-    if (multi) curl_multi_cleanup(multi);
-    if (easy) curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    if (multi) c.multi_cleanup(multi);
+    if (easy) c.easy_cleanup(easy);
+    if (headers) c.slist_free_all(headers);
 }
 
 }  // namespace modules::statistics

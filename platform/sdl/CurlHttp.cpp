@@ -1,7 +1,5 @@
 #include "platform/sdl/CurlHttp.h"
 
-#include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <mutex>
@@ -13,6 +11,7 @@
 #include "core/utils/Trace.h"
 #include "platform/MainQueue.h"
 #include "platform/WebAddress.h"
+#include "platform/curl/CurlLibrary.h"
 
 namespace platform::sdl {
 
@@ -43,65 +42,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 // libcurl and what it brings (TLS, name resolution, compression: a score
 // of libraries) is loaded on the first request, not at start: most runs
 // make none for a while, and the first frame does not wait for them.
-struct Library {
-    bool loaded = false;
-    CURLcode (*global_init)(long);
-    CURLM* (*multi_init)();
-    CURLMcode (*multi_wakeup)(CURLM*);
-    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
-    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
-    CURLMcode (*multi_cleanup)(CURLM*);
-    CURLMcode (*multi_perform)(CURLM*, int*);
-    CURLMsg* (*multi_info_read)(CURLM*, int*);
-    CURLMcode (*multi_poll)(CURLM*, struct curl_waitfd*, unsigned int, int, int*);
-    CURL* (*easy_init)();
-    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
-    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
-    void (*easy_cleanup)(CURL*);
-    const char* (*easy_strerror)(CURLcode);
-};
-
-Library loadLibrary() {
-    Library l{};
-    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        TRACE("http: libcurl could not be loaded: ", dlerror());
-        return l;
-    }
-    bool all = true;
-    auto find = [&](auto& fn, const char* name) {
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
-        all = all && fn;
-    };
-    find(l.global_init, "curl_global_init");
-    find(l.multi_init, "curl_multi_init");
-    find(l.multi_wakeup, "curl_multi_wakeup");
-    find(l.multi_add_handle, "curl_multi_add_handle");
-    find(l.multi_remove_handle, "curl_multi_remove_handle");
-    find(l.multi_cleanup, "curl_multi_cleanup");
-    find(l.multi_perform, "curl_multi_perform");
-    find(l.multi_info_read, "curl_multi_info_read");
-    find(l.multi_poll, "curl_multi_poll");
-    find(l.easy_init, "curl_easy_init");
-    find(l.easy_setopt, "curl_easy_setopt");
-    find(l.easy_getinfo, "curl_easy_getinfo");
-    find(l.easy_cleanup, "curl_easy_cleanup");
-    find(l.easy_strerror, "curl_easy_strerror");
-    if (!all) {
-        TRACE("http: the loaded libcurl lacks functions this program calls");
-        return Library{};
-    }
-    // Stays loaded for the whole run: its global state outlives transfers.
-    l.loaded = l.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!l.loaded) TRACE("http: libcurl could not be initialised");
-    return l;
-}
-
-// Loaded and initialised once, by the first engine that starts.
-const Library& lib() {
-    static const Library l = loadLibrary();
-    return l;
-}
+const curl::CurlLibrary& lib() { return curl::CurlLibrary::get(); }
 
 }  // namespace
 

@@ -340,9 +340,7 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
     }
     Ref<Array> list = make<Array>();
     list->items.assign(seen.begin(), seen.end());
-    Ref<Function> getBitmap = Function::of([](const std::vector<Value>& args) {
-        return Value(getBitmapData(args.empty() ? -1 : args[0].toInt()));
-    });
+    Ref<Function> getBitmap = atlasFunction();
     std::vector<Value> args;
     args.reserve(4);
     args.emplace_back(list);
@@ -359,6 +357,19 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
         return Value();
     }));
     Stage::callGpu("loadTextures", args);
+}
+
+Ref<Function> ImageData::atlasFunction() {
+    // With a second argument true the GPU layer only says that it will ask
+    // for the atlas soon: its unpacking starts on the worker threads.
+    return Function::of([](const std::vector<Value>& args) {
+        const int b = args.empty() ? -1 : args[0].toInt();
+        if (args.size() > 1 && args[1].toBool()) {
+            if (b >= 0 && b < atlasCount()) prefetch({b});
+            return Value();
+        }
+        return Value(getBitmapData(b));
+    });
 }
 
 void ImageData::finishPendingLoad() {

@@ -126,9 +126,13 @@ public:
     // Preloads the atlases of the root frames: on the native display list
     // `onProgress` (current, total) hears (1, 1) at once; on the GPU layer
     // the frames' atlases, joined in order without repeats, go to the GPU
-    // layer's loader, which reports each step.
+    // layer's loader, which reports each step. The loader gets the store's
+    // atlas function (`atlasFunction`).
     static void loadTextures(const std::vector<int>& frames, double seconds,
                              const core::types::Ref<core::types::Function>& onProgress);
+    // The atlas function handed to the GPU layer: (b) gives atlas b's
+    // bitmap; (b, true) starts unpacking it ahead of that and gives nothing.
+    static core::types::Ref<core::types::Function> atlasFunction();
     // A load still under way on the GPU layer when the layer goes away ends
     // as on the native display list: its `onProgress` hears (1, 1). Nothing
     // happens when no load is under way.

@@ -5,6 +5,9 @@
 namespace modules::gpu::framework {
 
 void Image::paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) {
+    // A released texture is made again when drawn (its owner makes it
+    // before the frame as a rule).
+    if (region_.texture && region_.texture->evicted()) region_.texture->makeResident();
     if (!drawable()) return;
     Affine m;
     double a;

@@ -41,6 +41,18 @@ bool RenderDevice::restore() {
     return ok;
 }
 
+void RenderDevice::settle() {
+    if (!renderer_ || !SDL_GL_GetCurrentContext()) return;
+    using Finish = void (*)();
+    auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    if (!finish) return;
+    SDL_RenderFlush(renderer_);
+    finish();
+    SDL_RenderClear(renderer_);
+    SDL_RenderFlush(renderer_);
+    finish();
+}
+
 void RenderDevice::shutdown() {
     if (!renderer_) return;
     const std::vector<Texture*> list = textures_;

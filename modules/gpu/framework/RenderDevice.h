@@ -32,6 +32,12 @@ public:
     bool restore();
     // The layer goes: every texture is freed and the renderer forgotten.
     void shutdown();
+    // Has the driver give back the memory of the textures freed since the
+    // last frame. A software OpenGL driver keeps a freed texture that a
+    // frame drew until that work is done and new work has started; this
+    // waits for it, starts work that shows nowhere (the back buffer, which
+    // every frame clears before it draws) and waits again.
+    void settle();
 
     // Textures alive on the device.
     int textureCount() const { return static_cast<int>(textures_.size()); }
@@ -45,6 +51,8 @@ private:
         ++revision_;
     }
     void drop(Texture* t);
+    // A texture's pixels came back.
+    void touch() { ++revision_; }
 
     SDL_Renderer* renderer_;
     std::vector<Texture*> textures_;

@@ -13,6 +13,13 @@ Texture::Texture(Ref<RenderDevice> device, const platform::BitmapData& picture, 
     device_->add(this);
 }
 
+Texture::Texture(Ref<RenderDevice> device, int width, int height, Source source)
+    : device_(std::move(device)), source_(std::move(source)), width_(width), height_(height) {
+    if (!device_ || !device_->alive()) return;
+    evicted_ = static_cast<bool>(source_);
+    device_->add(this);
+}
+
 Texture::~Texture() {
     freeTexture();
     if (device_) device_->drop(this);
@@ -65,14 +72,36 @@ SDL_Texture* Texture::silhouette() {
 
 void Texture::dispose() {
     disposed_ = true;
+    evicted_ = false;
     source_ = nullptr;
     freeTexture();
     if (device_) device_->drop(this);
 }
 
+bool Texture::evict() {
+    if (disposed_ || !source_) return false;
+    // Nothing draws it (the owner's promise), so the picture does not change:
+    // the device's revision stays.
+    freeTexture();
+    evicted_ = true;
+    return true;
+}
+
+bool Texture::makeResident() {
+    if (!evicted_) return texture_ != nullptr;
+    if (disposed_ || !device_ || !device_->alive()) return false;
+    evicted_ = false;
+    restore();
+    // No pixels came: still released, and a later use asks again.
+    if (!texture_) evicted_ = true;
+    // A picture that can be drawn now: the scene changes.
+    device_->touch();
+    return texture_ != nullptr;
+}
+
 bool Texture::restore() {
     freeTexture();
-    if (disposed_ || !source_ || !device_->alive()) return true;
+    if (disposed_ || evicted_ || !source_ || !device_->alive()) return true;
     Ref<platform::BitmapData> picture = source_();
     if (!picture || picture->empty()) return true;  // nothing to show, the device is fine
     width_ = picture->width();

@@ -6,6 +6,12 @@
 // A texture with a source makes its pixels again after a device reset; one
 // without (a text's picture) is left empty then, and its owner makes a new
 // one when it next draws.
+//
+// A texture with a source can also be released while nothing draws it
+// (`evict`): it frees its device texture but stays alive, and `makeResident`
+// makes it again from the source. One can be made released from the start,
+// so that it takes device memory only once something draws it. A device
+// reset leaves a released texture released.
 
 #include <SDL.h>
 
@@ -24,6 +30,8 @@ public:
     // Uploads the picture at once; `source` gives the pixels again after a
     // device reset.
     Texture(core::types::Ref<RenderDevice> device, const platform::BitmapData& picture, Source source = {});
+    // Released from the start: no device texture until `makeResident`.
+    Texture(core::types::Ref<RenderDevice> device, int width, int height, Source source);
     ~Texture() override;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -36,6 +44,16 @@ public:
 
     // Frees the device texture for good.
     void dispose();
+
+    // Released: it holds no device texture now and makes it from its source
+    // when asked to (`makeResident`).
+    bool evicted() const { return evicted_; }
+    // Frees the device texture, keeping the source. False (and nothing
+    // done) for a texture without a source or one disposed of.
+    bool evict();
+    // Makes a released texture again from its source. True when it has a
+    // device texture afterwards.
+    bool makeResident();
 
     // The picture's shape in white: every texel white at the picture's own
     // opacity (premultiplied), made on the device from the texture at the
@@ -59,6 +77,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool disposed_ = false;
+    bool evicted_ = false;
 };
 
 }  // namespace modules::gpu::framework

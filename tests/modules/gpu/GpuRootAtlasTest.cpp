@@ -92,28 +92,45 @@ TEST_F(GpuRootAtlasTest, AnImageReturningAfterItsAtlasWasReleasedDrawsFromANewAt
 }
 
 // Every atlas made again is announced once more, so the image store frees
-// the copy it made for it; an atlas released before the reset is not.
+// the copy it made for it; an atlas released before the reset is not, and
+// one that holds no texture (made by the load while unused) stays so until
+// an image of it joins the stage.
 TEST_F(GpuRootAtlasTest, ADeviceResetMakesTheAtlasesAgainFromTheImageStore) {
     load(Array::of({3, 4, 7}));
     auto image = root->createImage(1, 3, nullptr, 20, 0, 16, 16);
     image->setX(10);
     image->setY(10);
     stageSprite()->addChild(image);
+    window.frames(1);
+    ASSERT_TRUE(root->isResident(3));
     load(Array::of({3, 4}));  // 7 was never shown: it stays
     root->textures_atlas[4]->dispose();
     root->textures_atlas[4] = nullptr;
+    auto late = root->createImage(2, 7, nullptr, 20, 0, 16, 16);
+    late->setX(40);
+    late->setY(10);
     fetched.clear();
     announced.clear();
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&reset);
     const support::Shot shot = window.shoot();
-    std::sort(fetched.begin(), fetched.end());
-    EXPECT_EQ(fetched, (std::vector<int>{3, 7}));
-    EXPECT_EQ(announced, (std::vector<std::string>{"3", "7"}));
+    EXPECT_EQ(fetched, (std::vector<int>{3}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"3"}));
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(image->drawable());
     EXPECT_TRUE(support::near(shot.at(15, 15), 0xFF7F7FFFu));  // half blue over white
+    EXPECT_TRUE(root->isAtlas(7));
+    EXPECT_FALSE(root->isResident(7));
+
+    fetched.clear();
+    announced.clear();
+    stageSprite()->addChild(late);
+    const support::Shot after = window.shoot();
+    EXPECT_EQ(fetched, (std::vector<int>{7}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"7"}));
+    EXPECT_TRUE(late->drawable());
+    EXPECT_TRUE(support::near(after.at(45, 15), 0xFF7F7FFFu));
 }
 
 TEST_F(GpuRootAtlasTest, AnAtlasWithoutABitmapIsNotKeptAndNotAnnounced) {

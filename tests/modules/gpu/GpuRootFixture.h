@@ -2,10 +2,11 @@
 // A GpuRoot of this process (the module's code linked in, not loaded) on a
 // real offscreen window, with its callbacks and the "DISPOSE_ATLAS"
 // announcements counted, and atlas bitmaps served by a function that logs
-// each request.
+// each request (and, apart, each notice that one will come soon).
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,13 @@ protected:
         window.stage().addEventListener(GpuRoot::EVENT_DISPOSE_ATLAS, on_dispose);
         getBitmap = Function::of([this](const std::vector<Value>& a) {
             const int i = a.at(0).toInt();
+            // (a, true): the layer will ask for it soon.
+            if (a.size() > 1 && a[1].toBool()) {
+                hinted.push_back(i);
+                return Value();
+            }
             fetched.push_back(i);
-            return Value(support::testAtlas());
+            return Value(bitmapOf(i));
         });
     }
     void TearDown() override {
@@ -74,6 +80,9 @@ protected:
     int errors = 0;
     std::vector<std::string> announced;
     std::vector<int> fetched;
+    std::vector<int> hinted;
+    // The bitmap the function serves for an atlas index.
+    std::function<Ref<platform::BitmapData>(int)> bitmapOf = [](int) { return support::testAtlas(); };
     Ref<Function> on_dispose;
     Ref<Function> getBitmap;
 };

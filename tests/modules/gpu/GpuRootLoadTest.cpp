@@ -66,8 +66,13 @@ TEST_F(GpuRootLoadTest, EveryRootFrameLoadsOneAtlasPerDisplayFrameFromTheEnd) {
     std::vector<std::string> want;
     for (auto it = list.rbegin(); it != list.rend(); ++it) want.push_back(std::to_string(*it));
     EXPECT_EQ(announced, want);  // 19 first, 0 last, each once
-    EXPECT_EQ(fetched, std::vector<int>(list.rbegin(), list.rend()));
-    for (int a = 0; a < 20; ++a) EXPECT_TRUE(root->isAtlas(a)) << a;
+    // No image shows them yet: they exist without textures, and the image
+    // store was asked for no pixels.
+    EXPECT_TRUE(fetched.empty());
+    for (int a = 0; a < 20; ++a) {
+        EXPECT_TRUE(root->isAtlas(a)) << a;
+        EXPECT_FALSE(root->isResident(a)) << a;
+    }
     // The load is over: later frames do nothing.
     EXPECT_FALSE(root->on_load_progress);
     window.frames(2);
@@ -98,7 +103,9 @@ TEST_F(GpuRootLoadTest, RemovalsComeFirstAndOnlyUnusedCountedAtlasesGo) {
     EXPECT_EQ(uses(5), std::nullopt);
     EXPECT_EQ(uses(3), std::nullopt);
     EXPECT_TRUE(root->isAtlas(9));
-    EXPECT_EQ(fetched, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(fetched.empty());  // 1 and 2 made without textures
+    EXPECT_TRUE(root->isAtlas(1));
+    EXPECT_TRUE(root->isAtlas(2));
     EXPECT_TRUE(image7->drawable());
 }
 
@@ -141,8 +148,22 @@ TEST_F(GpuRootLoadTest, AnAtlasThatExistsStillTakesAStepWithoutBeingFetchedOrAnn
     load({4, 0});
     window.frames(2);
     EXPECT_EQ(progress, (std::vector<std::string>{"1/2", "2/2"}));
-    EXPECT_EQ(fetched, std::vector<int>{0});
+    EXPECT_TRUE(fetched.empty());  // 0 is shown nowhere yet
     EXPECT_EQ(announced, std::vector<std::string>{"0"});
+}
+
+// An atlas whose images are on the stage when its step comes is made with
+// its pixels at once.
+TEST_F(GpuRootLoadTest, AnAtlasShownWhenItsStepComesIsMadeWithItsPixels) {
+    auto image = root->createImage(3, 3, nullptr, 0, 0, 16, 16);  // no atlas, no bitmap: not kept
+    ASSERT_FALSE(root->isAtlas(3));
+    stageSprite()->addChild(image);
+    load({3, 5});
+    window.frames(2);
+    EXPECT_EQ(fetched, std::vector<int>{3});
+    EXPECT_TRUE(root->isResident(3));
+    EXPECT_FALSE(root->isResident(5));
+    EXPECT_TRUE(root->isAtlas(5));
 }
 
 TEST_F(GpuRootLoadTest, ANewLoadReplacesTheRunningOne) {
