@@ -1,17 +1,17 @@
 #include "modules/gpu/framework/Image.h"
 
-#include "modules/gpu/framework/Painter.h"
-
 namespace modules::gpu::framework {
 
-void Image::paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) {
-    if (!drawable()) return;
-    Affine m;
-    double a;
-    platform::BlendMode b;
-    if (!drawState(parent, alpha, blend, m, a, b)) return;
-    painter.picture(*region_.texture, region_.x, region_.y, region_.width, region_.height, region_.width,
-                    region_.height, m, a, b, &quad_);
+void Image::draw(DrawList& list, const DrawState& parent, bool force) {
+    if (!listed()) return;
+    DrawItem& item = list.item(slot_);
+    if (!take(force)) return;
+    item.clear();
+    if (!parent.shows || !drawable()) return;
+    const DrawState s = drawState(parent);
+    if (!s.shows) return;
+    list.picture(item, *region_.texture, region_.x, region_.y, region_.width, region_.height, region_.width,
+                 region_.height, s.m, s.alpha, s.blend, s.clip);
 }
 
 }  // namespace modules::gpu::framework

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modules/gpu/framework/Painter.h"
 
 namespace modules::gpu::framework {
 
@@ -30,7 +29,7 @@ void Sprite::addChild(const Ref<DisplayNode>& child) {
     children_.push_back(child);
     child->parent_ = this;
     if (onStage()) child->setOnStage(true);
-    touch();
+    mark(LISTED);
 }
 
 void Sprite::removeChild(const Ref<DisplayNode>& child) {
@@ -40,7 +39,7 @@ void Sprite::removeChild(const Ref<DisplayNode>& child) {
     children_.erase(children_.begin() + i);
     child->parent_ = nullptr;
     if (child->onStage()) child->setOnStage(false);
-    touch();
+    mark(LISTED);
 }
 
 void Sprite::removeFromParent() {
@@ -55,7 +54,7 @@ void Sprite::setChildIndex(const Ref<DisplayNode>& child, int index) {
     Ref<DisplayNode> keep = child;
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + to, keep);
-    touch();
+    mark(LISTED);
 }
 
 DisplayNode* Sprite::getChildAt(int index) const {
@@ -78,30 +77,52 @@ void Sprite::setOnStage(bool on) {
         if (c->parent_ == this) c->setOnStage(on);
 }
 
-void Sprite::paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) {
-    Affine m;
-    double a;
-    platform::BlendMode b;
-    if (children_.empty() || !drawState(parent, alpha, blend, m, a, b)) return;
-    bool clipped = false;
-    if (clip_) {
-        // The clip rectangle's box on screen.
-        const double xs[4] = {clip_->x, clip_->x + clip_->width, clip_->x + clip_->width, clip_->x};
-        const double ys[4] = {clip_->y, clip_->y, clip_->y + clip_->height, clip_->y + clip_->height};
-        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (int i = 0; i < 4; ++i) {
-            double px, py;
-            m.apply(xs[i], ys[i], px, py);
-            x0 = std::fmin(x0, px);
-            y0 = std::fmin(y0, py);
-            x1 = std::fmax(x1, px);
-            y1 = std::fmax(y1, py);
-        }
-        if (!painter.pushClip(x0, y0, x1, y1)) return;
-        clipped = true;
+void Sprite::draw(DrawList& list, const DrawState& parent, bool force) {
+    if (!listed()) return;
+    if (!force && !dirty()) return;
+    // An empty one hands nothing down: a child's coming rebuilds the list.
+    if (children_.empty()) {
+        take(force);
+        return;
     }
-    for (const auto& c : children_) c->paint(painter, m, a, b);
-    if (clipped) painter.popClip();
+    if (take(force)) {
+        force = true;
+        state_ = drawState(parent);
+        if (clip_ && state_.shows) {
+            // The clip rectangle's box on screen, in whole pixels, within
+            // the clip in force.
+            const double xs[4] = {clip_->x, clip_->x + clip_->width, clip_->x + clip_->width, clip_->x};
+            const double ys[4] = {clip_->y, clip_->y, clip_->y + clip_->height, clip_->y + clip_->height};
+            double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (int i = 0; i < 4; ++i) {
+                double px, py;
+                state_.m.apply(xs[i], ys[i], px, py);
+                x0 = std::fmin(x0, px);
+                y0 = std::fmin(y0, py);
+                x1 = std::fmax(x1, px);
+                y1 = std::fmax(y1, py);
+            }
+            const Box& outer = parent.clip;
+            Box b{int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
+            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) b = {};
+            b.x0 = std::max(b.x0, outer.x0);
+            b.y0 = std::max(b.y0, outer.y0);
+            b.x1 = std::min(b.x1, outer.x1);
+            b.y1 = std::min(b.y1, outer.y1);
+            state_.clip = b;
+            if (b.x1 <= b.x0 || b.y1 <= b.y0) state_.shows = false;
+        }
+    }
+    // The children lie apart in memory: each is fetched a few ahead of its
+    // turn, so that the fetches overlap.
+    const size_t n = children_.size();
+    constexpr size_t AHEAD = 4;
+    for (size_t i = 0; i < n && i < AHEAD; ++i) __builtin_prefetch(children_[i].get());
+    for (size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) __builtin_prefetch(children_[i + AHEAD].get());
+        DisplayNode* c = children_[i].get();
+        if (force || c->dirty()) c->draw(list, state_, force);
+    }
 }
 
 }  // namespace modules::gpu::framework

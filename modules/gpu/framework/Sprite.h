@@ -40,7 +40,7 @@ public:
     }
     const std::optional<Rect>& clipRect() const { return clip_; }
 
-    void paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) override;
+    void draw(DrawList& list, const DrawState& parent, bool force) override;
 
 protected:
     void setOnStage(bool on) override;
@@ -51,6 +51,8 @@ private:
 
     std::vector<core::types::Ref<DisplayNode>> children_;
     std::optional<Rect> clip_;
+    // What it handed its children when last drawn.
+    DrawState state_;
 };
 
 }  // namespace modules::gpu::framework
