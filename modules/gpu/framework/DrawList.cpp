@@ -71,17 +71,22 @@ void DrawList::make(DrawItem& out, SDL_Texture* texture, int texW, int texH, dou
         y0 = std::round(m.ty), y1 = std::round(m.d * h + m.ty);
         if (x0 == x1 || y0 == y1) return;
     }
+    // Each edge's share of the quad and texture coordinate, once per axis.
+    float u[4], vt[4];
+    double fx[4], fy[4];
+    for (int i = 0; i < nx; ++i) fx[i] = xs[i] / w, u[i] = float(us[i] / texW);
+    for (int j = 0; j < ny; ++j) fy[j] = ys[j] / h, vt[j] = float(vs[j] / texH);
     SDL_Vertex* v = out.vertices;
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
             double px, py;
             if (upright) {
-                px = x0 + (x1 - x0) * (xs[i] / w);
-                py = y0 + (y1 - y0) * (ys[j] / h);
+                px = x0 + (x1 - x0) * fx[i];
+                py = y0 + (y1 - y0) * fy[j];
             } else {
                 m.apply(xs[i], ys[j], px, py);
             }
-            *v++ = SDL_Vertex{{float(px), float(py)}, colour, {float(us[i] / texW), float(vs[j] / texH)}};
+            *v++ = SDL_Vertex{{float(px), float(py)}, colour, {u[i], vt[j]}};
         }
     }
     out.nx = nx;

@@ -50,9 +50,9 @@ private:
     bool contains(const DisplayNode* node) const;
 
     std::vector<core::types::Ref<DisplayNode>> children_;
-    std::optional<Rect> clip_;
     // What it handed its children when last drawn.
     DrawState state_;
+    std::optional<Rect> clip_;
 };
 
 }  // namespace modules::gpu::framework
