@@ -37,7 +37,8 @@ struct Sent {
     bool operator==(const Sent& o) const {
         return batches == o.batches && indices == o.indices && quads == o.quads &&
                vertices.size() == o.vertices.size() &&
-               std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+               (vertices.empty() ||
+                std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
     }
 };
 
