@@ -41,6 +41,8 @@ class DisplayNode : public core::types::RefCounted, public platform::ModuleNode 
     uint8_t own_ = 1, below_ = 0;
     bool visible_ = true;
     bool local_dirty_ = true;
+    // A sprite: one that holds children.
+    bool sprite_ = false;
     double alpha_ = 1;
     Affine local_;
     double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0;

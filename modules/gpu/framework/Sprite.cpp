@@ -8,6 +8,17 @@ namespace modules::gpu::framework {
 
 using core::types::Ref;
 
+namespace {
+
+// Asks for the lines of an object that a walk reads (a fetch past its end
+// does no harm).
+inline void fetch(const DisplayNode* node) {
+    const char* p = reinterpret_cast<const char*>(node);
+    for (int at = 0; at < 6 * 64; at += 64) __builtin_prefetch(p + at);
+}
+
+}  // namespace
+
 Sprite::~Sprite() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
@@ -113,13 +124,28 @@ void Sprite::draw(DrawList& list, const DrawState& parent, bool force) {
             if (b.x1 <= b.x0 || b.y1 <= b.y0) state_.shows = false;
         }
     }
-    // The children lie apart in memory: each is fetched a few ahead of its
-    // turn, so that the fetches overlap.
+    // The children, and theirs, lie apart in memory: each is fetched some
+    // turns ahead of its own, a sprite's list of children and then those
+    // children a few turns later, so that the fetches overlap.
     const size_t n = children_.size();
-    constexpr size_t AHEAD = 4;
-    for (size_t i = 0; i < n && i < AHEAD; ++i) __builtin_prefetch(children_[i].get());
+    constexpr size_t FAR = 12, MID = 8, NEAR = 4;
+    for (size_t i = 0; i < n && i < FAR; ++i) fetch(children_[i].get());
     for (size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(children_[i + AHEAD].get());
+        if (i + FAR < n) fetch(children_[i + FAR].get());
+        if (i + MID < n) {
+            const DisplayNode* c = children_[i + MID].get();
+            if (c->sprite_ && (force || c->dirty())) {
+                const auto& kids = static_cast<const Sprite*>(c)->children_;
+                if (!kids.empty()) __builtin_prefetch(kids.data());
+            }
+        }
+        if (i + NEAR < n) {
+            const DisplayNode* c = children_[i + NEAR].get();
+            if (c->sprite_ && (force || c->dirty())) {
+                const auto& kids = static_cast<const Sprite*>(c)->children_;
+                for (size_t k = 0; k < kids.size() && k < 4; ++k) fetch(kids[k].get());
+            }
+        }
         DisplayNode* c = children_[i].get();
         if (force || c->dirty()) c->draw(list, state_, force);
     }

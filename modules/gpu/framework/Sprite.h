@@ -12,7 +12,7 @@ namespace modules::gpu::framework {
 
 class Sprite : public DisplayNode {
 public:
-    Sprite() = default;
+    Sprite() { sprite_ = true; }
     ~Sprite() override;
 
     // Appends the child on top; one that is a child already moves to the
