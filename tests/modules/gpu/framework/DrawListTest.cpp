@@ -1,9 +1,9 @@
 // The GPU framework's kept draw list against one made from the whole tree:
 // random sequences of moves, turns, scales, alphas, hiding, blend modes,
-// clips, re-parenting, re-ordering, removal and device resets, each frame's
-// draw calls (textures, blend modes, clip boxes, vertices, indices) equal
-// to those of a rebuild from scratch, and a frame that would differ from
-// the last one is always reported as a change.
+// clips, re-parenting, re-ordering, removal, released atlases and device
+// resets, each frame's draw calls (textures, blend modes, clip boxes,
+// vertices, indices) equal to those of a rebuild from scratch, and a frame
+// that would differ from the last one is always reported as a change.
 
 #include <gtest/gtest.h>
 
@@ -58,13 +58,7 @@ struct Scene {
     explicit Scene(SDL_Renderer* renderer, unsigned seed) : rng(seed) {
         gpu = make<Framework>(renderer, nullptr, 200, 200);
         gpu->start();
-        for (int i = 0; i < 2; ++i) {
-            auto pixels = support::testAtlas();
-            auto a = make<TextureAtlas>(make<Texture>(gpu->device(), *pixels, [pixels] { return pixels; }));
-            a->addRegion("red", 0, 0, 16, 16);
-            a->addRegion("blue", 20, 0, 16, 16);
-            atlases.push_back(a);
-        }
+        for (int i = 0; i < 2; ++i) atlases.push_back(atlas());
         sprites.push_back(gpu->root());
         for (int i = 0; i < 8; ++i) {
             auto s = make<Sprite>();
@@ -87,6 +81,13 @@ struct Scene {
         }
     }
 
+    Ref<TextureAtlas> atlas() {
+        auto pixels = support::testAtlas();
+        auto a = make<TextureAtlas>(make<Texture>(gpu->device(), *pixels, [pixels] { return pixels; }));
+        a->addRegion("red", 0, 0, 16, 16);
+        a->addRegion("blue", 20, 0, 16, 16);
+        return a;
+    }
     double number(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
     int below(int n) { return int(rng() % unsigned(n)); }
     template <class T>
@@ -140,8 +141,17 @@ struct Scene {
                 pick(sprites)->setX(number(-20, 20));
                 break;
             case 14:
-                if (below(8) == 0) gpu->device()->restore();
-                else gpu->setBackdrop(below(2) ? 0xFFFFFF : 0x336699);
+                if (below(8) == 0) {
+                    gpu->device()->restore();
+                } else if (below(8) == 0) {
+                    // An atlas released: its pictures draw nothing; new
+                    // ones come from one made again.
+                    const size_t k = size_t(below(int(atlases.size())));
+                    atlases[k]->dispose();
+                    atlases[k] = atlas();
+                } else {
+                    gpu->setBackdrop(below(2) ? 0xFFFFFF : 0x336699);
+                }
                 break;
         }
     }
