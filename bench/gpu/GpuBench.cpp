@@ -241,6 +241,10 @@ void report(benchmark::State& state, const Timing& gpu, const Timing& direct) {
     state.counters["ratio"] = gpu.total / direct.total;
     state.counters["gpu_submit_ms"] = gpu.submit / n;
     state.counters["direct_submit_ms"] = direct.submit / n;
+    // The CPU work of a frame (what a real device hides less than the
+    // software one here): the GPU back end's, node writes included, over
+    // the straight one's.
+    state.counters["submit_ratio"] = gpu.submit / direct.submit;
 }
 
 }  // namespace

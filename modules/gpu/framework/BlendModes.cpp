@@ -22,7 +22,7 @@ SDL_BlendMode BlendModes::toSdl(platform::BlendMode mode) {
     // src + dst * (1 - src).
     static const SDL_BlendMode screen = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR);
     // dst * (1 - src alpha), on colour and alpha alike: what "erase" falls
-    // back to on a device that cannot make silhouettes (see Painter).
+    // back to on a device that cannot make silhouettes (see DrawList).
     static const SDL_BlendMode erase =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);

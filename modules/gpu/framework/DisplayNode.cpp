@@ -12,10 +12,27 @@ const Affine& DisplayNode::localMatrix() {
     return local_;
 }
 
-void DisplayNode::touch() {
-    if (!on_stage_) return;
+void DisplayNode::setProperty(Property property, double v) {
+    switch (property) {
+        case Property::X: setX(v); break;
+        case Property::Y: setY(v); break;
+        case Property::ScaleX: setScaleX(v); break;
+        case Property::ScaleY: setScaleY(v); break;
+        case Property::Rotation: setRotation(v); break;
+        case Property::Alpha: setAlpha(v); break;
+        case Property::Visible: setVisible(v != 0); break;
+    }
+}
+
+void DisplayNode::mark(uint8_t kind) {
+    own_ |= kind;
     DisplayNode* top = this;
-    while (top->parent_) top = top->parent_;
+    for (DisplayNode* p = parent_; p; top = p, p = p->parent_) {
+        // Marked so already: so is everything above it that the next frame
+        // walks, and the top has counted it.
+        if ((p->below_ & kind) == kind) return;
+        p->below_ |= kind;
+    }
     ++top->revision_;
 }
 
@@ -29,14 +46,14 @@ void DisplayNode::setOnStage(bool on) {
     }
 }
 
-bool DisplayNode::drawState(const Affine& parent, double alpha, platform::BlendMode blend, Affine& m, double& a,
-                            platform::BlendMode& b) {
-    if (!visible_) return false;
-    a = alpha * (alpha_ < 0 ? 0 : (alpha_ > 1 ? 1 : alpha_));
-    if (!(a > 0)) return false;
-    m = parent * localMatrix();
-    b = blend_ ? *blend_ : blend;
-    return true;
+DrawState DisplayNode::drawState(const DrawState& parent) {
+    DrawState s;
+    s.alpha = parent.alpha * (alpha_ < 0 ? 0 : (alpha_ > 1 ? 1 : alpha_));
+    s.m = parent.m * localMatrix();
+    s.blend = blend_ ? *blend_ : parent.blend;
+    s.clip = parent.clip;
+    s.shows = parent.shows && visible_ && s.alpha > 0;
+    return s;
 }
 
 }  // namespace modules::gpu::framework

@@ -11,21 +11,44 @@
 // to its parent is plain and cleared when it leaves. An object is on the
 // stage while its chain of parents reaches the framework's stage; the
 // stage listener hears each change of that.
+//
+// Each object keeps what it drew with last (its place in the draw list, a
+// sprite the state it hands its children), so that a frame redraws only
+// what changed: a change marks the object, and marks upwards that something
+// below changed, only until it meets an ancestor already marked so. A
+// hidden object, or one without alpha, is in no list: showing it again
+// rebuilds the list.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "core/types/RefCounted.h"
 #include "modules/gpu/framework/Affine.h"
+#include "modules/gpu/framework/DrawList.h"
 #include "platform/BlendMode.h"
+#include "platform/ModuleNode.h"
 
 namespace modules::gpu::framework {
 
-class Painter;
 class Sprite;
 
-class DisplayNode : public core::types::RefCounted {
+class DisplayNode : public core::types::RefCounted, public platform::ModuleNode {
+    // First, on the object's first cache lines: what a frame's walk reads
+    // of an object. `own_` and `below_`: its own changes (at first: all of
+    // it), and those below it, since it was last drawn.
+    uint8_t own_ = 1, below_ = 0;
+    bool visible_ = true;
+    bool local_dirty_ = true;
+    // A sprite: one that holds children.
+    bool sprite_ = false;
+    double alpha_ = 1;
+    Affine local_;
+    double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0;
+    std::optional<platform::BlendMode> blend_;
+    Sprite* parent_ = nullptr;
+
 public:
     ~DisplayNode() override = default;
 
@@ -35,16 +58,22 @@ public:
     void setScaleY(double v) { setField(scale_y_, v); }
     void setRotation(double radians) { setField(rotation_, radians); }
     void setAlpha(double v) {
-        if (alpha_ != v) alpha_ = v, touch();
+        if (alpha_ == v) return;
+        const bool was = alpha_ > 0;
+        alpha_ = v;
+        mark(was == (v > 0) ? CHANGED : CHANGED | LISTED);
     }
     void setVisible(bool v) {
-        if (visible_ != v) visible_ = v, touch();
+        if (visible_ != v) visible_ = v, mark(CHANGED | LISTED);
     }
     // A mode that draws as "normal" is none of its own.
     void setBlendMode(platform::BlendMode mode) {
         const auto own = platform::blendModeDrawsOwn(mode) ? std::optional(mode) : std::nullopt;
-        if (blend_ != own) blend_ = own, touch();
+        if (blend_ != own) blend_ = own, mark(CHANGED);
     }
+
+    // The same writes by their names (the engine's adapters write so).
+    void setProperty(Property property, double value) final;
 
     double x() const { return x_; }
     double y() const { return y_; }
@@ -67,23 +96,44 @@ public:
     // Its place in its parent.
     const Affine& localMatrix();
 
-    // Draws itself (and what it holds) through the painter; `parent` maps
-    // the parent's space to device pixels.
-    virtual void paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) = 0;
+    // Writes its items of the draw list (and those of what it holds) from
+    // what its parent hands down: all of them when `force` (the parent
+    // changed, or the list is rebuilt), else only those of what changed.
+    virtual void draw(DrawList& list, const DrawState& parent, bool force) = 0;
 
-    // Goes up with every change of what the tree under this object, the top
-    // of its tree, shows; what is off the stage counts nothing.
+    // Goes up whenever a change reaches this object as the top of its tree
+    // while nothing before it since the last frame did; what lies under a
+    // hidden object counts nothing.
     unsigned long revision() const { return revision_; }
+    // Whether it, or anything under it, changed since it was last drawn.
+    bool dirty() const { return own_ != 0 || below_ != 0; }
+    // Whether what changed there changes which objects are drawn or their
+    // order.
+    bool relisted() const { return ((own_ | below_) & LISTED) != 0; }
 
 protected:
+    // Kinds of change: of what the object draws or hands down, and of which
+    // objects are drawn and in what order.
+    static constexpr uint8_t CHANGED = 1, LISTED = 2;
+
     DisplayNode() = default;
-    // What it shows changed: counted on the top of the tree while on stage.
-    void touch();
+    // What it shows changed.
+    void touch() { mark(CHANGED); }
+    void mark(uint8_t kind);
     // The object and what it holds join (true) or leave the stage.
     virtual void setOnStage(bool on);
-    // The alpha, blend mode and matrix it draws with; false when hidden.
-    bool drawState(const Affine& parent, double alpha, platform::BlendMode blend, Affine& m, double& a,
-                   platform::BlendMode& b);
+    // Whether it is in the draw list: shown, with some alpha.
+    bool listed() const { return visible_ && alpha_ > 0; }
+    // Takes its marks for the walk that draws it; true when it must draw
+    // itself again.
+    bool take(bool force) {
+        force = force || own_ != 0;
+        own_ = below_ = 0;
+        return force;
+    }
+    // The state it draws with from its parent's; `shows` false when it
+    // draws nothing.
+    DrawState drawState(const DrawState& parent);
 
 private:
     friend class Sprite;
@@ -93,16 +143,10 @@ private:
         if (field == v) return;
         field = v;
         local_dirty_ = true;
-        touch();
+        mark(CHANGED);
     }
 
-    double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0, alpha_ = 1;
-    bool visible_ = true;
-    std::optional<platform::BlendMode> blend_;
-    Sprite* parent_ = nullptr;
     bool on_stage_ = false;
-    bool local_dirty_ = true;
-    Affine local_;
     unsigned long revision_ = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "modules/gpu/framework/Framework.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/utils/Trace.h"
-#include "modules/gpu/framework/Painter.h"
 #include "modules/gpu/framework/Texture.h"
 
 namespace modules::gpu::framework {
@@ -86,6 +86,8 @@ bool Framework::changed() const {
 
 void Framework::render() {
     const bool unchanged = !changed();
+    // What the list was last made from: anything else rebuilds it.
+    const bool same = sent_ && drawn_.own == revision_ && drawn_.textures == device_->revision();
     draw_calls_ = quads_ = 0;
     drawn_ = {revision_, stage_->revision(), device_->revision()};
     if (!running_ || disposed_ || !renderer_ || !(stage_width_ > 0) || !(stage_height_ > 0)) {
@@ -95,29 +97,31 @@ void Framework::render() {
     // Window pixels to the renderer's own (they differ on dense screens).
     int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    if (unchanged && sent_ && out_w == sent_w_ && out_h == sent_h_) {
-        // The same scene on the same output (a frame the window asked for):
-        // what the last frame sent goes again, without walking the tree.
-        SDL_RenderSetViewport(renderer_, nullptr);
-        draw_calls_ = Painter::resend(renderer_, buffers_);
-        quads_ = buffers_.sentQuads;
-        return;
-    }
-    if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSize(w, &win_w, &win_h);
-    const double px = win_w > 0 ? double(out_w) / win_w : 1, py = win_h > 0 ? double(out_h) / win_h : 1;
-    const Viewport& v = viewport_;
-    const Affine toDevice{v.width / stage_width_ * px, 0, 0, v.height / stage_height_ * py, v.x * px, v.y * py};
+    const bool sameOutput = out_w == sent_w_ && out_h == sent_h_;
     SDL_RenderSetViewport(renderer_, nullptr);
-    Painter painter(renderer_, int(std::lround(v.x * px)), int(std::lround(v.y * py)),
-                    int(std::lround((v.x + v.width) * px)), int(std::lround((v.y + v.height) * py)), &buffers_);
-    painter.setBackdrop(backdrop_);
-    stage_->paint(painter, toDevice, 1, platform::BlendMode::Normal);
-    painter.finish();
-    draw_calls_ = painter.drawCalls();
-    quads_ = painter.quads();
-    sent_ = true;
-    sent_w_ = out_w;
-    sent_h_ = out_h;
+    if (rebuild_ || !(unchanged && sent_ && sameOutput)) {
+        if (SDL_Window* w = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSize(w, &win_w, &win_h);
+        const double px = win_w > 0 ? double(out_w) / win_w : 1, py = win_h > 0 ? double(out_h) / win_h : 1;
+        const Viewport& v = viewport_;
+        DrawState top;
+        top.m = {v.width / stage_width_ * px, 0, 0, v.height / stage_height_ * py, v.x * px, v.y * py};
+        const int x0 = int(std::lround(v.x * px)), y0 = int(std::lround(v.y * py));
+        top.clip = {x0, y0, std::max(x0, int(std::lround((v.x + v.width) * px))),
+                    std::max(y0, int(std::lround((v.y + v.height) * py)))};
+        const bool rebuild = rebuild_ || !same || !sameOutput || stage_->relisted();
+        rebuild_ = false;
+        list_.setBackdrop(backdrop_);
+        list_.begin(rebuild);
+        stage_->draw(list_, top, rebuild);
+        list_.build();
+        sent_ = true;
+        sent_w_ = out_w;
+        sent_h_ = out_h;
+    }
+    // An unchanged scene on the same output (a frame the window asked for)
+    // sends again what the last frame sent, without walking the tree.
+    draw_calls_ = list_.submit(renderer_);
+    quads_ = list_.quads();
     // Taken after the frame: text pictures made while drawing count as drawn.
     drawn_ = {revision_, stage_->revision(), device_->revision()};
 }

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "core/types/RefCounted.h"
-#include "modules/gpu/framework/Painter.h"
+#include "modules/gpu/framework/DrawList.h"
 #include "modules/gpu/framework/RenderDevice.h"
 #include "modules/gpu/framework/Sprite.h"
 
@@ -82,8 +82,15 @@ public:
         if (rgb != backdrop_) ++revision_;
         backdrop_ = rgb;
     }
-    // Draws one frame over what the renderer holds.
+    // Draws one frame over what the renderer holds. Only what changed since
+    // the last frame is drawn again into the draw list; a change of which
+    // objects are drawn or in what order (and of the viewport, the
+    // textures, the output) rebuilds it from the whole tree.
     void render();
+    // Makes the next frame rebuild the draw list from the whole tree.
+    void rebuildDrawList() { rebuild_ = true; }
+    // The draw list of the last frame drawn.
+    const DrawList& drawList() const { return list_; }
     // Whether a frame drawn now would differ from the last one `render`
     // drew: the scene, its textures, the viewport or the state changed.
     bool changed() const;
@@ -109,8 +116,9 @@ private:
     bool disposed_ = false;
     int draw_calls_ = 0;
     int quads_ = 0;
-    Painter::Buffers buffers_;
-    // Whether the buffers hold the last frame's draw calls, made for an
+    DrawList list_;
+    bool rebuild_ = true;
+    // Whether the list holds the last frame's draw calls, made for an
     // output of this size.
     bool sent_ = false;
     int sent_w_ = 0, sent_h_ = 0;

@@ -4,7 +4,6 @@
 // draws nothing until it is given a region of a live texture.
 
 #include "modules/gpu/framework/DisplayNode.h"
-#include "modules/gpu/framework/Painter.h"
 #include "modules/gpu/framework/TextureRegion.h"
 
 namespace modules::gpu::framework {
@@ -21,11 +20,11 @@ public:
     // Whether it has pixels to show: a live texture.
     bool drawable() const { return region_.texture && region_.texture->sdl(); }
 
-    void paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) override;
+    void draw(DrawList& list, const DrawState& parent, bool force) override;
 
 private:
     TextureRegion region_;
-    QuadCache quad_;
+    int slot_ = -1;
 };
 
 }  // namespace modules::gpu::framework

@@ -12,7 +12,7 @@ namespace modules::gpu::framework {
 
 class Sprite : public DisplayNode {
 public:
-    Sprite() = default;
+    Sprite() { sprite_ = true; }
     ~Sprite() override;
 
     // Appends the child on top; one that is a child already moves to the
@@ -40,7 +40,7 @@ public:
     }
     const std::optional<Rect>& clipRect() const { return clip_; }
 
-    void paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) override;
+    void draw(DrawList& list, const DrawState& parent, bool force) override;
 
 protected:
     void setOnStage(bool on) override;
@@ -50,6 +50,8 @@ private:
     bool contains(const DisplayNode* node) const;
 
     std::vector<core::types::Ref<DisplayNode>> children_;
+    // What it handed its children when last drawn.
+    DrawState state_;
     std::optional<Rect> clip_;
 };
 

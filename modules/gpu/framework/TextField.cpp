@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "modules/gpu/framework/Painter.h"
 #include "platform/TextService.h"
 
 namespace modules::gpu::framework {
@@ -48,13 +47,15 @@ TextField::Bounds TextField::textBounds() {
     return {x, TextService::GUTTER, l.textWidth, l.textHeight};
 }
 
-void TextField::paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) {
-    if (text_.empty()) return;
-    Affine m;
-    double a;
-    platform::BlendMode b;
-    if (!drawState(parent, alpha, blend, m, a, b)) return;
-    const double scale = m.scale();
+void TextField::draw(DrawList& list, const DrawState& parent, bool force) {
+    if (!listed()) return;
+    DrawItem& item = list.item(slot_);
+    if (!take(force)) return;
+    item.clear();
+    if (text_.empty() || !parent.shows) return;
+    const DrawState s = drawState(parent);
+    if (!s.shows) return;
+    const double scale = s.m.scale();
     if (!(scale > 0) || !std::isfinite(scale)) return;
     TextService* service = TextService::current();
     if (!service) return;
@@ -63,7 +64,6 @@ void TextField::paint(Painter& painter, const Affine& parent, double alpha, plat
                        (raster_ && !raster_->sdl());
     if (stale) {
         Ref<platform::BitmapData> picture = service->render(layout(), format_, width_, height_, scale);
-        if (raster_) painter.flushIfUsing(*raster_);
         raster_ = picture && !picture->empty() ? core::types::make<Texture>(device_, *picture) : nullptr;
         raster_scale_ = scale;
         raster_version_ = version_;
@@ -71,7 +71,7 @@ void TextField::paint(Painter& painter, const Affine& parent, double alpha, plat
     }
     if (!raster_ || !raster_->sdl()) return;
     const double w = raster_->width() / raster_scale_, h = raster_->height() / raster_scale_;
-    painter.picture(*raster_, 0, 0, raster_->width(), raster_->height(), w, h, m, a, b, &quad_);
+    list.picture(item, *raster_, 0, 0, raster_->width(), raster_->height(), w, h, s.m, s.alpha, s.blend, s.clip);
 }
 
 }  // namespace modules::gpu::framework

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "modules/gpu/framework/DisplayNode.h"
-#include "modules/gpu/framework/Painter.h"
 #include "modules/gpu/framework/RenderDevice.h"
 #include "modules/gpu/framework/Texture.h"
 #include "platform/TextFormat.h"
@@ -35,7 +34,7 @@ public:
     // without a text or a text service.
     Bounds textBounds();
 
-    void paint(Painter& painter, const Affine& parent, double alpha, platform::BlendMode blend) override;
+    void draw(DrawList& list, const DrawState& parent, bool force) override;
 
     // How many times its glyphs were rasterised.
     int rasterCount() const { return rasters_; }
@@ -51,7 +50,7 @@ private:
     platform::TextLayout layout_;
     uint32_t layout_version_ = 0;
     core::types::Ref<Texture> raster_;
-    QuadCache quad_;
+    int slot_ = -1;
     double raster_scale_ = 0;
     uint32_t raster_version_ = 0;
     int rasters_ = 0;

@@ -14,18 +14,35 @@ Value GpuDisplayObject::call(GpuBridge::Op op, std::vector<Value> args) const {
     return bridge_ ? bridge_->call(op, args) : Value();
 }
 
-double GpuDisplayObject::set_x(double v) { return pass(GpuBridge::setX, v); }
-double GpuDisplayObject::set_y(double v) { return pass(GpuBridge::setY, v); }
-double GpuDisplayObject::set_scaleX(double v) { return pass(GpuBridge::setScaleX, v); }
-double GpuDisplayObject::set_scaleY(double v) { return pass(GpuBridge::setScaleY, v); }
-double GpuDisplayObject::set_alpha(double v) { return pass(GpuBridge::setAlpha, v); }
-bool GpuDisplayObject::set_visible(bool v) { return pass(GpuBridge::setVisible, v); }
+void GpuDisplayObject::hold(Value handle) {
+    item = std::move(handle);
+    node_ = nullptr;
+    node_of_ = nullptr;
+    if (!item.isHandle()) return;
+    node_of_ = item.asHandle().get();
+    node_ = dynamic_cast<platform::ModuleNode*>(const_cast<core::types::RefCounted*>(node_of_));
+}
+
+using Property = platform::ModuleNode::Property;
+
+double GpuDisplayObject::set_x(double v) { return write(GpuBridge::setX, Property::X, v); }
+double GpuDisplayObject::set_y(double v) { return write(GpuBridge::setY, Property::Y, v); }
+double GpuDisplayObject::set_scaleX(double v) { return write(GpuBridge::setScaleX, Property::ScaleX, v); }
+double GpuDisplayObject::set_scaleY(double v) { return write(GpuBridge::setScaleY, Property::ScaleY, v); }
+double GpuDisplayObject::set_alpha(double v) { return write(GpuBridge::setAlpha, Property::Alpha, v); }
+bool GpuDisplayObject::set_visible(bool v) {
+    if (platform::ModuleNode* n = direct()) {
+        n->setProperty(Property::Visible, v ? 1 : 0);
+        return v;
+    }
+    return pass(GpuBridge::setVisible, v);
+}
 const std::string& GpuDisplayObject::set_blendMode(const std::string& mode) {
     return pass(GpuBridge::setBlendMode, mode);
 }
 
 double GpuDisplayObject::set_rotation(double degrees) {
-    if (bridge_) bridge_->call(GpuBridge::setRotation, item, degrees * MathUtils::DEG2RAD);
+    write(GpuBridge::setRotation, Property::Rotation, degrees * MathUtils::DEG2RAD);
     return degrees;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's side of one object of the GPU layer: it holds the layer's
-// handle of the object (`item`, untyped) and forwards every property change
-// to the GPU bridge at once, keeping no copy of the state. `clip` is the
+// handle of the object (`item`, untyped, set once when the adapter is made)
+// and forwards every property change to the GPU bridge at once, keeping no
+// copy of the state. Placement, alpha and visibility go straight to the
+// handle when it takes them by direct call (platform::ModuleNode). `clip` is the
 // node it stands for, when its maker names one (a plain link: the node
 // holds its adapters).
 //
@@ -17,6 +19,7 @@
 #include "core/types/Rectangle.h"
 #include "core/types/RefCounted.h"
 #include "core/types/Value.h"
+#include "platform/ModuleNode.h"
 
 namespace core::display {
 class Clip;
@@ -71,15 +74,33 @@ protected:
     GpuDisplayObject(core::types::Ref<GpuBridge> bridge, core::display::Clip* clip)
         : clip(clip), bridge_(std::move(bridge)) {}
     core::types::Value call(GpuBridge::Op op, std::vector<core::types::Value> args) const;
+    // Takes the layer's handle of the object.
+    void hold(core::types::Value handle);
     // Passes the value to the operation for `item` and returns it.
     template <class T>
     const T& pass(GpuBridge::Op op, const T& v) const {
         if (bridge_) bridge_->call(op, item, core::types::Value(v));
         return v;
     }
+    // The same for a property the handle may take by direct call.
+    double write(GpuBridge::Op op, platform::ModuleNode::Property property, double v) const {
+        if (platform::ModuleNode* n = direct()) {
+            n->setProperty(property, v);
+            return v;
+        }
+        return pass(op, v);
+    }
 
 private:
+    // The handle as one that takes writes by direct call, while `item` is
+    // still the handle it was found in; null otherwise.
+    platform::ModuleNode* direct() const {
+        return node_ && item.isHandle() && item.asHandle().get() == node_of_ ? node_ : nullptr;
+    }
+
     core::types::Ref<GpuBridge> bridge_;
+    platform::ModuleNode* node_ = nullptr;
+    const core::types::RefCounted* node_of_ = nullptr;
 };
 
 }  // namespace core::gpu::classes

@@ -11,7 +11,7 @@ GpuImage::GpuImage(Ref<GpuBridge> bridge, core::display::Clip* clip, int index, 
     const int atlas = region.image_index;
     Value bitmap;
     if (!call(GpuBridge::isAtlas, {atlas}).toBool()) bitmap = Value(region.get_image());
-    item = call(GpuBridge::createImage, {index, atlas, bitmap, region.x, region.y, region.width, region.height});
+    hold(call(GpuBridge::createImage, {index, atlas, bitmap, region.x, region.y, region.width, region.height}));
 }
 
 }  // namespace core::gpu::classes

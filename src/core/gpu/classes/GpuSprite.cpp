@@ -15,7 +15,7 @@ using core::types::make;
 using core::types::Ref;
 
 GpuSprite::GpuSprite(Ref<GpuBridge> bridge, core::display::Clip* clip) : GpuDisplayObject(std::move(bridge), clip) {
-    item = call(GpuBridge::createSprite, {});
+    hold(call(GpuBridge::createSprite, {}));
 }
 
 int GpuSprite::indexOf(const GpuDisplayObject* child) const {

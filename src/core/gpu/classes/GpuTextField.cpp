@@ -13,9 +13,9 @@ using core::types::Ref;
 
 GpuTextField::GpuTextField(Ref<GpuBridge> bridge, core::display::Clip* clip, const Graphics& g)
     : GpuDisplayObject(std::move(bridge), clip) {
-    item = call(GpuBridge::createTextField,
-                {Numbers::toInt(std::floor(g.width)), Numbers::toInt(std::floor(g.height)), g.text, g.font, g.size,
-                 Numbers::parseInt(g.color), g.align});
+    hold(call(GpuBridge::createTextField,
+              {Numbers::toInt(std::floor(g.width)), Numbers::toInt(std::floor(g.height)), g.text, g.font, g.size,
+               Numbers::parseInt(g.color), g.align}));
 }
 
 void GpuTextField::set_text(const std::string& text) { call(GpuBridge::textFieldSetText, {item, text}); }

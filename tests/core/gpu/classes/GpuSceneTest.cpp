@@ -113,6 +113,40 @@ TEST_F(GpuSceneTest, AtlasRegionsAndAlpha) {
     });
 }
 
+TEST_F(GpuSceneTest, PlacementWritesReachTheLayersObjectsWithoutItsOperations) {
+    // The module's placement operations, were they used, would say so; a
+    // back end made now finds them.
+    std::vector<std::string> heard;
+    for (const char* op : {"setX", "setY", "setScaleX", "setScaleY", "setRotation", "setAlpha", "setVisible"})
+        gpu->set(op, Function::of([&heard, op](const std::vector<Value>&) {
+                     heard.push_back(op);
+                     return Value();
+                 }));
+    GpuDisplayBackend direct(gpu);
+    IDisplayBackend::install(&direct);
+    // The scene's container is made again by this back end.
+    call("addInRoot", {static_cast<GpuSprite*>(scene->getContainer())->item});
+    auto moved = picture(scene, RED, 10, 10);
+    moved->set_x(50);
+    moved->set_scaleX(2);  // x 50..82, y 10..26
+    moved->set_alpha(0.5);
+    auto turned = picture(scene, BAR, 100, 100);
+    turned->set_rotation(90);  // x 90..100, y 100..120
+    picture(scene, BLUE, 10, 60)->set_visible(false);
+    const support::Shot s = shot();
+    scene = nullptr;
+    EXPECT_TRUE(heard.empty()) << heard.front();
+    support::expectPixels(s, {
+        {15, 15, 0xFFFFFFFFu, 0},
+        {52, 15, 0xFFFF7F7Fu, 3},
+        {80, 24, 0xFFFF7F7Fu, 3},
+        {84, 15, 0xFFFFFFFFu, 0},
+        {95, 110, 0xFF00FF00u, 0},
+        {101, 110, 0xFFFFFFFFu, 0},
+        {15, 65, 0xFFFFFFFFu, 0},
+    });
+}
+
 TEST_F(GpuSceneTest, RotationAndScale) {
     auto turned = picture(scene, BAR, 100, 100);
     turned->set_rotation(90);  // x 90..100, y 100..120
