@@ -222,9 +222,11 @@ TEST_F(GpuRootResidencyTest, RandomSequencesShowWhatAFreshComputationShows) {
                     << "step " << step << " atlas " << a;
             // After a stretch past the release time, an atlas no image on
             // the stage uses holds no texture.
-            if (idle >= 8)
-                for (int a = 0; a < ATLASES; ++a)
+            if (idle >= 8) {
+                for (int a = 0; a < ATLASES; ++a) {
                     ASSERT_FALSE(root->isResident(a) && uses(a) == 0) << "step " << step << " atlas " << a;
+                }
+            }
         }
         for (auto& b : box) b->removeFromParent();
         slots = {};
