@@ -6,6 +6,8 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "config/GpuMovieBytes.h"
@@ -58,10 +60,17 @@ int main() {
     // window just before each frame is presented.
     platform::sdl::SdlBitmapDecoder decoder;
     platform::sdl::CurlHttp http;
-    platform::sdl::CairoDisplayList display(stage.renderer());
+    // Its picture goes to the window through the window surface, only
+    // where it changed: the cheapest way (bench/app compares them).
+    // TOL_NATIVE_PRESENT=renderer shows it as a texture on the window's
+    // renderer instead, for comparison. A frame is presented only when the
+    // picture changed.
+    const char* way = std::getenv("TOL_NATIVE_PRESENT");
+    const bool onRenderer = way && std::string(way) == "renderer";
+    platform::sdl::CairoDisplayList display(onRenderer ? stage.renderer() : nullptr);
+    if (!onRenderer) display.setWindow(stage.window());
     display.setBackdrop(stage.backdrop());
-    // A frame is presented only when the picture changed.
-    stage.setDrawHook([&display](SDL_Renderer* r) { display.draw(r); }, [&display] { return display.update(); });
+    stage.setPicture(&display);
 
     platform::sdl::SdlInput input(stage);
     // Each service is in force until the end of main, where the previous
@@ -89,5 +98,6 @@ int main() {
     // reach them later.
     core::Stage::resetStatics();
     stage.setDrawHook(nullptr);
+    stage.setPicture(nullptr);
     return 0;
 }

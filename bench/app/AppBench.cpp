@@ -8,6 +8,14 @@
 // native one is chosen by giving the window SDL's software renderer, on
 // which the GPU layer declines to start.
 //
+// The "NativeWay" benchmarks compare the ways the native display list's
+// picture can reach the window (see WAYS below), while the splash changes
+// and once it is still, three runs each; run them with
+// --benchmark_enable_random_interleaving=true so that their repetitions
+// alternate. (A build from before the window surface way ignores the
+// presentation switch: there "surface" is the texture on the OpenGL
+// renderer and "surface_software" the program's old native default.)
+//
 // TOL_BENCH_APP names the program (the build's own by default). With
 // TOL_BENCH_BEFORE naming another build of it, each figure is measured on
 // both, alternately, and the counters give their ratio (after / before).
@@ -58,10 +66,8 @@ enum class Video { Offscreen, X11 };
 // One Xvfb server for the run's x11 variants.
 class Xvfb {
 public:
-    static const std::string& display() {
-        static Xvfb server;
-        return server.display_;
-    }
+    static const std::string& display() { return server().display_; }
+    static pid_t pid() { return server().pid_; }
     ~Xvfb() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
@@ -70,6 +76,10 @@ public:
     }
 
 private:
+    static Xvfb& server() {
+        static Xvfb s;
+        return s;
+    }
     Xvfb() {
         for (int n = 140; n < 200 && pid_ <= 0; ++n) {
             if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) continue;
@@ -99,7 +109,7 @@ private:
 // The program running, with what the probe reported.
 class Run {
 public:
-    Run(const std::string& program, Backend backend, Video video) {
+    Run(const std::string& program, Backend backend, Video video, const std::vector<std::string>& extra = {}) {
         // The server first: it must not inherit the probe's pipe.
         const std::string display = video == Video::X11 ? Xvfb::display() : std::string();
         int fds[2];
@@ -108,8 +118,9 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string s = *e;
-            for (const char* drop : {"SDL_VIDEODRIVER=", "SDL_RENDER_DRIVER=", "DISPLAY=", "LD_PRELOAD=",
-                                     "TOL_PROBE_", "XDG_DATA_HOME="})
+            for (const char* drop : {"SDL_VIDEODRIVER=", "SDL_RENDER_DRIVER=", "SDL_FRAMEBUFFER_ACCELERATION=",
+                                     "DISPLAY=", "LD_PRELOAD=", "TOL_PROBE_", "TOL_NATIVE_PRESENT=",
+                                     "XDG_DATA_HOME="})
                 if (s.rfind(drop, 0) == 0) s.clear();
             if (!s.empty()) env.push_back(s);
         }
@@ -123,7 +134,8 @@ public:
         } else {
             env.push_back("SDL_VIDEODRIVER=offscreen");
         }
-        if (backend == Backend::Native) env.push_back("SDL_RENDER_DRIVER=software");
+        if (backend == Backend::Native && extra.empty()) env.push_back("SDL_RENDER_DRIVER=software");
+        env.insert(env.end(), extra.begin(), extra.end());
         std::vector<char*> envp;
         for (auto& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
@@ -165,9 +177,16 @@ public:
         return -1;
     }
     int presents() const { return presents_.load(); }
+    // When each frame was presented, in nanoseconds of our clock.
+    std::vector<double> presentTimes() {
+        std::lock_guard<std::mutex> hold(times_lock_);
+        return times_;
+    }
+    double startNs() const { return start_ns_; }
     // Seconds of CPU the process has used.
-    double cpuSeconds() const {
-        std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+    double cpuSeconds() const { return cpuSecondsOf(pid_); }
+    static double cpuSecondsOf(pid_t pid) {
+        std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
         std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         const size_t close = s.rfind(')');
         if (close == std::string::npos) return 0;
@@ -208,7 +227,11 @@ private:
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
                 if (line.size() < 3) continue;
-                if (line[0] == 'P') ++presents_;
+                if (line[0] == 'P') {
+                    std::lock_guard<std::mutex> hold(times_lock_);
+                    times_.push_back(std::atof(line.c_str() + 2));
+                    ++presents_;
+                }
                 // The probe's clock is the same monotonic clock as ours.
                 if (line[0] == 'F' && first_ns_.load() == 0) first_ns_.store(std::atof(line.c_str() + 2));
             }
@@ -220,6 +243,8 @@ private:
     double start_ns_ = 0;
     std::atomic<double> first_ns_{0};
     std::atomic<int> presents_{0};
+    std::mutex times_lock_;
+    std::vector<double> times_;
     std::thread reader_;
     std::string data_;
 };
@@ -314,6 +339,118 @@ void memory(benchmark::State& state, Backend backend) {
     report(state, "peak_mib", peak);
     report(state, "settled_mib", settled);
 }
+
+// The ways the native display list's picture can reach the window; the
+// window's renderer is the OpenGL one where the GPU layer is made to
+// decline it, SDL's software renderer where SDL_RENDER_DRIVER asks for it.
+struct Way {
+    const char* name;
+    std::vector<std::string> env;
+};
+const Way WAYS[] = {
+    // The window surface, with SDL's framebuffer acceleration off (the
+    // program's default), beside the window's idle OpenGL renderer.
+    {"surface", {"TOL_PROBE_NO_GPU=1"}},
+    // The same beside SDL's idle software renderer.
+    {"surface_software", {"SDL_RENDER_DRIVER=software"}},
+    // The window surface, which SDL presents through an OpenGL texture of
+    // its own (an accelerated framebuffer).
+    {"surface_gl_framebuffer", {"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=opengl"}},
+    // A streaming texture on SDL's software renderer, over the plain window
+    // surface.
+    {"texture_software", {"SDL_RENDER_DRIVER=software", "TOL_NATIVE_PRESENT=renderer"}},
+    // The same with the surface under it presented through OpenGL, as SDL
+    // does when left to itself.
+    {"texture_software_gl_framebuffer",
+     {"SDL_RENDER_DRIVER=software", "TOL_NATIVE_PRESENT=renderer", "SDL_FRAMEBUFFER_ACCELERATION=1"}},
+    // A streaming texture on the window's OpenGL renderer.
+    {"texture_opengl", {"TOL_PROBE_NO_GPU=1", "TOL_NATIVE_PRESENT=renderer"}},
+};
+
+// The program on the native display list, shown one way: from the first
+// frame until the splash has been still for a second (the intro's loading
+// bar filling), the CPU share, the CPU per presented frame (the display
+// server's too under Xvfb) and the frame intervals; then the CPU share
+// once still, over five seconds; the start to the first frame; the memory
+// at the end. Empty when the program showed no frame.
+std::vector<std::pair<std::string, double>> wayFigures(const std::string& program, const Way& way, Video video) {
+    Run run(program, Backend::Native, video, way.env);
+    const double first = run.started() ? run.firstFrameMs(20000) : -1;
+    if (first < 0) return {};
+    const pid_t server = video == Video::X11 ? Xvfb::pid() : 0;
+    auto serverCpu = [server] { return server > 0 ? Run::cpuSecondsOf(server) : 0.0; };
+    const double c0 = run.cpuSeconds(), s0 = serverCpu(), t0 = nowNs();
+    const int p0 = run.presents();
+    // Sampled until the presents have stopped for a second; the phase ends
+    // at the sample that saw the last one.
+    double c1 = c0, s1 = s0, t1 = t0;
+    int p1 = p0;
+    for (double quiet = 0; quiet < 1000 && (nowNs() - t0) < 30e9; quiet += 10) {
+        sleepMs(10);
+        const int p = run.presents();
+        if (p == p1) continue;
+        quiet = 0;
+        p1 = p;
+        c1 = run.cpuSeconds();
+        s1 = serverCpu();
+        t1 = nowNs();
+    }
+    const double seconds = (t1 - t0) / 1e9;
+    const int frames = p1 - p0;
+    std::vector<double> gaps;
+    const auto times = run.presentTimes();
+    for (size_t i = 1; i < times.size(); ++i) gaps.push_back((times[i] - times[i - 1]) / 1e6);
+    const double c2 = run.cpuSeconds(), t2 = nowNs();
+    sleepMs(5000);
+    const double still = (run.cpuSeconds() - c2) / ((nowNs() - t2) / 1e9) * 100;
+    std::vector<std::pair<std::string, double>> figures = {
+        {"first_frame_ms", first},
+        {"changing_cpu_percent", seconds > 0 ? (c1 - c0) / seconds * 100 : 0},
+        {"cpu_ms_per_frame", frames > 0 ? (c1 - c0) * 1000 / frames : 0},
+        {"frames", frames},
+        {"interval_median_ms", median(gaps)},
+        {"interval_max_ms", gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end())},
+        {"still_cpu_percent", still},
+        {"peak_mib", run.statusKb("VmHWM") / 1024},
+        {"settled_mib", run.statusKb("VmRSS") / 1024},
+    };
+    if (server > 0) figures.push_back({"server_ms_per_frame", frames > 0 ? (s1 - s0) * 1000 / frames : 0});
+    return figures;
+}
+
+void nativeWay(benchmark::State& state, const Way& way, Video video) {
+    const auto list = programs();
+    for (auto _ : state) {
+        std::vector<std::vector<std::pair<std::string, double>>> each;
+        for (const auto& program : list) {
+            each.push_back(wayFigures(program, way, video));
+            if (each.back().empty()) {
+                state.SkipWithError("the program showed no frame");
+                return;
+            }
+        }
+        for (size_t f = 0; f < each[0].size(); ++f) {
+            std::vector<double> values;
+            for (const auto& figures : each) values.push_back(figures[f].second);
+            report(state, each[0][f].first, values);
+        }
+    }
+}
+
+void registerWays() {
+    for (const Way& way : WAYS) {
+        for (Video video : {Video::Offscreen, Video::X11}) {
+            const std::string name =
+                std::string("BM_NativeWay/") + way.name + (video == Video::X11 ? "/x11" : "/offscreen");
+            benchmark::RegisterBenchmark(name.c_str(), [&way, video](benchmark::State& s) { nativeWay(s, way, video); })
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kSecond);
+        }
+    }
+}
+const bool ways_registered = (registerWays(), true);
 
 }  // namespace
 

@@ -38,6 +38,14 @@ bool SdlStage::open(std::string& error) {
     if (window_) return true;
     // The stage turns SIGINT and SIGTERM into the end of the run itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A window surface (the native display list's picture, or that of SDL's
+    // software renderer) goes straight to the display server. Left to
+    // itself, SDL pushes every window surface through an OpenGL texture of
+    // its own, which for a picture that changes in small rectangles costs
+    // two orders of magnitude more CPU a frame, ~90 MiB of driver and a
+    // slower start (bench/app's presentation ways). The environment's
+    // SDL_FRAMEBUFFER_ACCELERATION still decides where it is set.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -136,7 +144,12 @@ void SdlStage::setDrawHook(DrawHook hook, ChangeHook changed) {
     redraw_ = true;
 }
 
-void SdlStage::setReadHook(DrawHook hook) {
+void SdlStage::setPicture(WindowPicture* picture) {
+    if (picture != picture_) redraw_ = true;
+    picture_ = picture;
+}
+
+void SdlStage::setReadHook(ReadHook hook) {
     // A new reader waits for no change.
     if (hook) redraw_ = true;
     read_ = std::move(hook);
@@ -220,20 +233,56 @@ void SdlStage::handle(const SDL_Event& e) {
 
 bool SdlStage::present() {
     // Asked every frame, so that the back end keeps its own account.
-    const bool changed = !changed_ || changed_();
+    WindowPicture* picture = draw_ ? nullptr : picture_;
+    const bool changed = picture ? picture->update() : !changed_ || changed_();
     if (!changed && !redraw_) return false;
+    const bool whole = redraw_;
     redraw_ = false;
+    ++presented_;
+    through_renderer_ = false;
+    if (picture) {
+        // The reader sees the frame as it goes out: the surface holds it
+        // only once it is shown.
+        if (picture->show(whole)) {
+            if (read_) readSurface();
+            return true;
+        }
+    }
+    through_renderer_ = true;
     SDL_SetRenderDrawColor(renderer_, (backdrop_ >> 16) & 0xFF, (backdrop_ >> 8) & 0xFF, backdrop_ & 0xFF, 0xFF);
     SDL_RenderClear(renderer_);
     if (draw_) {
         // Held for the call: a hook may replace itself.
         const DrawHook draw = draw_;
         draw(renderer_);
+    } else if (picture) {
+        picture->draw(renderer_);
     }
-    if (read_) read_(renderer_);
+    if (read_) readRenderer();
     SDL_RenderPresent(renderer_);
-    ++presented_;
     return true;
+}
+
+void SdlStage::readRenderer() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    read_pixels_.assign(size_t(w) * h, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, read_pixels_.data(), w * 4) != 0) return;
+    const ReadHook read = read_;
+    read(read_pixels_.data(), w, h);
+}
+
+void SdlStage::readSurface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || s->w <= 0 || s->h <= 0) return;
+    read_pixels_.assign(size_t(s->w) * s->h, 0);
+    if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                          read_pixels_.data(), s->w * 4) != 0)
+        return;
+    // A surface without alpha leaves its padding byte as it found it.
+    for (uint32_t& p : read_pixels_) p |= 0xFF000000u;
+    const ReadHook read = read_;
+    read(read_pixels_.data(), s->w, s->h);
 }
 
 bool SdlStage::frame() {
@@ -246,7 +295,8 @@ bool SdlStage::frame() {
     }
     runDisplayFrame();
     const bool shown = present();
-    next_frame_ = pacer_.frameDone(nowMs(), shown);
+    // A frame shown through the window surface was not paced by the display.
+    next_frame_ = pacer_.frameDone(nowMs(), shown && through_renderer_);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/FramePacer.h"
 #include "platform/Stage.h"
 #include "platform/WindowRenderer.h"
+#include "platform/sdl/WindowPicture.h"
 
 namespace platform::sdl {
 
@@ -64,9 +66,19 @@ public:
     void setDrawHook(DrawHook hook, ChangeHook changed = nullptr) override;
     const DrawHook& drawHook() const override { return draw_; }
     const ChangeHook& changeHook() const override { return changed_; }
-    // Reads the finished frame after the draw hook, just before it is shown
-    // (screenshots and tests); the next frame is presented for it.
-    void setReadHook(DrawHook hook);
+    // The picture made in memory that the window shows while no draw hook
+    // is set (null: none; the native display list's): asked every frame
+    // whether it changed, and shown, as a draw hook with `changed` is, only
+    // then or when the window needs its picture again: through the window
+    // surface, or drawn into the renderer's frame where the window gives no
+    // surface. Frames shown through the surface are timed by the pacer,
+    // never by vsync. Held, not owned.
+    void setPicture(WindowPicture* picture);
+    // Reads each finished frame as the window shows it, as it goes out
+    // (screenshots and tests): opaque 0xAARRGGBB words, `width` a row. The
+    // next frame is presented for it.
+    using ReadHook = std::function<void(const uint32_t* pixels, int width, int height)>;
+    void setReadHook(ReadHook hook);
     // The next frame is drawn and presented whatever the back end says.
     void redraw() { redraw_ = true; }
     // Frames presented since the window opened.
@@ -93,6 +105,9 @@ private:
     void chooseVsync();
     // False when the frame was left as it stands.
     bool present();
+    // Hands the frame in the renderer, or the window surface, to the reader.
+    void readRenderer();
+    void readSurface();
     void close();
 
     std::string title_;
@@ -118,7 +133,12 @@ private:
     int next_hook_ = 1;
     DrawHook draw_;
     ChangeHook changed_;
-    DrawHook read_;
+    WindowPicture* picture_ = nullptr;
+    ReadHook read_;
+    std::vector<uint32_t> read_pixels_;
+    // Whether the last frame presented went through the renderer, which
+    // may wait for the display (vsync); the window surface never does.
+    bool through_renderer_ = false;
     bool redraw_ = true;
     long presented_ = 0;
 };

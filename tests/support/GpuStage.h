@@ -95,10 +95,10 @@ public:
     // Runs one frame and keeps what it showed.
     Shot shoot() {
         Shot shot;
-        stage_.setReadHook([&shot](SDL_Renderer* r) {
-            SDL_GetRendererOutputSize(r, &shot.width, &shot.height);
-            shot.pixels.assign(size_t(shot.width) * shot.height, 0);
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.pixels.data(), shot.width * 4);
+        stage_.setReadHook([&shot](const uint32_t* pixels, int width, int height) {
+            shot.width = width;
+            shot.height = height;
+            shot.pixels.assign(pixels, pixels + size_t(width) * height);
         });
         stage_.runFrames(1);
         stage_.setReadHook(nullptr);

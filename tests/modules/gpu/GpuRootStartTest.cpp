@@ -177,11 +177,12 @@ TEST_F(GpuRootStartTest, AnErrorAfterStartIsTracedAndStartUpRunsOnce) {
 // its next frames show what the GPU layer drew, and changes go on showing.
 TEST_F(GpuRootStartTest, AFailureAfterStartShowsTheSamePictureOnTheNativeDisplayList) {
     platform::sdl::SdlBitmapDecoder decoder;
-    // The desktop program's native display list, drawn before the GPU layer
-    // takes the window.
-    platform::sdl::CairoDisplayList display(window.stage().renderer());
+    // The desktop program's native display list, shown through the window
+    // surface before the GPU layer takes the window and after it leaves.
+    platform::sdl::CairoDisplayList display;
+    display.setWindow(window.stage().window());
     display.setBackdrop(window.stage().backdrop());
-    window.stage().setDrawHook([&display](SDL_Renderer* r) { display.draw(r); });
+    window.stage().setPicture(&display);
     platform::DisplayList::Scope display_scope(&display);
     platform::BitmapDecoder::Scope decoder_scope(&decoder);
     startProgram();
@@ -232,6 +233,7 @@ TEST_F(GpuRootStartTest, AFailureAfterStartShowsTheSamePictureOnTheNativeDisplay
 
     endProgram();
     window.stage().setDrawHook(nullptr);
+    window.stage().setPicture(nullptr);
 }
 
 }  // namespace

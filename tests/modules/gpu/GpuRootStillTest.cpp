@@ -94,11 +94,11 @@ TEST_F(GpuRootStillTest, TheChangedNodeIsWhatTheNextFrameShows) {
     // would itself ask for a frame, so it is set before the still period).
     support::Shot shot;
     long shots = 0;
-    window.stage().setReadHook([&](SDL_Renderer* r) {
+    window.stage().setReadHook([&](const uint32_t* pixels, int width, int height) {
         ++shots;
-        SDL_GetRendererOutputSize(r, &shot.width, &shot.height);
-        shot.pixels.assign(size_t(shot.width) * shot.height, 0);
-        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.pixels.data(), shot.width * 4);
+        shot.width = width;
+        shot.height = height;
+        shot.pixels.assign(pixels, pixels + size_t(width) * height);
     });
     window.frames(10);
     EXPECT_EQ(shots, 1);
