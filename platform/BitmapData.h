@@ -94,15 +94,25 @@ private:
     mutable std::unique_ptr<Cache> cache_;
 };
 
+// A drawer's copy of a region of a picture at another size; only the
+// drawer knows what it holds.
+struct ScaledCopy;
+
 // What a drawer found about one region of one version of a picture
-// (whether every pixel of it is opaque), kept by the object that shows the
-// picture so that a draw needs no lookup. The holder clears it whenever it
-// takes another picture, so that the address stands for the picture.
+// (whether every pixel of it is opaque), and the copy of it it drew last,
+// kept by the object that shows the picture so that a draw needs no
+// lookup. The holder clears it whenever it takes another picture, so that
+// the address stands for the picture.
 struct RegionMemo {
     const BitmapData* picture = nullptr;
     uint32_t version = 0;
     int x = 0, y = 0, width = 0, height = 0;
     bool opaque = false;
+    // The copy, valid while the drawer's stamp for the picture's copies is
+    // `copyStamp` (the drawer changes the stamp whenever it drops one).
+    const BitmapData* copyOf = nullptr;
+    ScaledCopy* copy = nullptr;
+    uint64_t copyStamp = 0;
 
     bool holds(const BitmapData& p, int sx, int sy, int sw, int sh) const {
         return picture == &p && version == p.version() && x == sx && y == sy && width == sw && height == sh;
@@ -110,7 +120,12 @@ struct RegionMemo {
     void keep(const BitmapData& p, int sx, int sy, int sw, int sh, bool isOpaque) {
         picture = &p, version = p.version(), x = sx, y = sy, width = sw, height = sh, opaque = isOpaque;
     }
-    void clear() { picture = nullptr; }
+    void keepCopy(const BitmapData& p, ScaledCopy* c, uint64_t stamp) { copyOf = &p, copy = c, copyStamp = stamp; }
+    void clear() {
+        picture = nullptr;
+        copyOf = nullptr;
+        copy = nullptr;
+    }
 };
 
 }  // namespace platform

@@ -10,27 +10,6 @@ namespace platform {
 
 using core::types::Numbers;
 
-void DisplayObject::Box::add(const Box& b) {
-    if (b.empty()) return;
-    if (empty()) {
-        *this = b;
-        return;
-    }
-    x0 = std::min(x0, b.x0);
-    y0 = std::min(y0, b.y0);
-    x1 = std::max(x1, b.x1);
-    y1 = std::max(y1, b.y1);
-}
-
-DisplayObject::Box DisplayObject::Box::intersect(const Box& b) const {
-    Box r{std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
-    return r.empty() ? Box{} : r;
-}
-
-bool DisplayObject::Box::meets(const Box& b) const {
-    return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
-}
-
 DisplayObject::DisplayObject(Kind kind, int id, core::types::Ref<DisplayJournal> journal)
     : kind_(kind), id_(id), journal_(std::move(journal)) {}
 

@@ -12,6 +12,7 @@
 // that change nothing leave the picture alone; a setter given a value that
 // is not a finite number ignores it.
 
+#include <algorithm>
 #include <string>
 
 #include "core/types/Rectangle.h"
@@ -32,9 +33,24 @@ public:
     struct Box {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return !(x1 > x0 && y1 > y0); }
-        void add(const Box& b);
-        Box intersect(const Box& b) const;
-        bool meets(const Box& b) const;
+        void add(const Box& b) {
+            if (b.empty()) return;
+            if (empty()) {
+                *this = b;
+                return;
+            }
+            x0 = std::min(x0, b.x0);
+            y0 = std::min(y0, b.y0);
+            x1 = std::max(x1, b.x1);
+            y1 = std::max(y1, b.y1);
+        }
+        Box intersect(const Box& b) const {
+            Box r{std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+            return r.empty() ? Box{} : r;
+        }
+        bool meets(const Box& b) const {
+            return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
+        }
     };
 
     // What the compositor that draws this tree keeps between frames. Only
@@ -43,12 +59,12 @@ public:
         static constexpr unsigned SELF = 1;   // the object's own look or place changed
         static constexpr unsigned BELOW = 2;  // something inside it changed
         unsigned dirty = SELF;
-        Box box;        // what it covered when last drawn (with its subtree)
-        Box uncovered;  // a container's: boxes of children that left or moved
+        Box box;  // what it covered when last drawn (with its subtree)
         // Its place on the window (x' = a x + c y + e, y' = b x + d y + f)
         // as last measured: current for every object drawn, since a change
         // above an object measures it again.
         double matrix[6] = {1, 0, 0, 1, 0, 0};
+        Box uncovered;  // a container's: boxes of children that left or moved
     };
 
     ~DisplayObject() override;
@@ -107,17 +123,20 @@ private:
 
     void setNumber(double& field, double v, const char* name);
 
+    // What a frame's walk reads of every object comes first, together, so
+    // that it takes few cache lines; the rest follows.
     Kind kind_;
+    bool visible_ = true;
+    bool has_mask_ = false;
+    BlendMode blend_ = BlendMode::Normal;
+    double alpha_ = 1;
+    RenderState render_;
+    double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0;
     int id_;
     core::types::Ref<DisplayJournal> journal_;
-    double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0, alpha_ = 1;
-    bool visible_ = true;
-    BlendMode blend_ = BlendMode::Normal;
     std::string blend_name_ = "normal";
-    bool has_mask_ = false;
     core::types::Rectangle mask_;
     DisplayContainer* parent_ = nullptr;
-    RenderState render_;
 };
 
 }  // namespace platform

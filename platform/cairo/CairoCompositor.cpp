@@ -72,10 +72,18 @@ cairo_matrix_t keptMatrix(const DisplayObject::RenderState& rs) {
     return m;
 }
 
+// local . parent, as cairo_matrix_multiply forms it, term for term.
 cairo_matrix_t deviceMatrix(const DisplayObject& o, const cairo_matrix_t& parent) {
-    cairo_matrix_t local = localMatrix(o), out;
-    cairo_matrix_multiply(&out, &local, &parent);
-    return out;
+    const cairo_matrix_t a = localMatrix(o);
+    const cairo_matrix_t& b = parent;
+    cairo_matrix_t r;
+    r.xx = a.xx * b.xx + a.yx * b.xy;
+    r.yx = a.xx * b.yx + a.yx * b.yy;
+    r.xy = a.xy * b.xx + a.yy * b.xy;
+    r.yy = a.xy * b.yx + a.yy * b.yy;
+    r.x0 = a.x0 * b.xx + a.y0 * b.xy + b.x0;
+    r.y0 = a.x0 * b.yx + a.y0 * b.yy + b.y0;
+    return r;
 }
 
 Box boxOf(double x, double y, double w, double h, const cairo_matrix_t& m) {
@@ -83,8 +91,8 @@ Box boxOf(double x, double y, double w, double h, const cairo_matrix_t& m) {
     double xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
     Box b{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (int i = 0; i < 4; ++i) {
-        double px = xs[i], py = ys[i];
-        cairo_matrix_transform_point(&m, &px, &py);
+        // As cairo_matrix_transform_point forms it.
+        double px = m.xx * xs[i] + m.xy * ys[i] + m.x0, py = m.yx * xs[i] + m.yy * ys[i] + m.y0;
         b.x0 = std::min(b.x0, px);
         b.y0 = std::min(b.y0, py);
         b.x1 = std::max(b.x1, px);
@@ -119,31 +127,85 @@ cairo_operator_t operatorOf(BlendMode mode) {
     }
 }
 
+// Starts loading the part of an object that a frame's walk reads (the
+// fields each object leads with, then a bitmap's own), so that the next
+// sibling is in cache by the time the current one is drawn.
+void prefetchObject(const DisplayObject* o) {
+    const char* p = reinterpret_cast<const char*>(o);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+    if (o->kind() == DisplayObject::Kind::Bitmap) __builtin_prefetch(p + sizeof(DisplayObject));
+}
+
+// Starts loading what an object already in cache points to: a bitmap's
+// picture, a container's first child.
+void prefetchBelow(const DisplayObject& o) {
+    if (o.kind() == DisplayObject::Kind::Bitmap) {
+        if (auto* data = static_cast<const DisplayBitmap&>(o).bitmapData().get()) __builtin_prefetch(data);
+    } else if (o.kind() == DisplayObject::Kind::Container) {
+        const auto& kids = static_cast<const DisplayContainer&>(o).children();
+        if (!kids.empty()) __builtin_prefetch(kids.front().get());
+    }
+}
+
+}  // namespace
+}  // namespace platform::cairo
+
+// One surface made from a picture, with the pattern that draws it (kept,
+// so that a draw allocates nothing).
+struct platform::ScaledCopy {
+    // Region x, y, width, height, then the size drawn and the smoothing
+    // (views: the region's size and no smoothing).
+    using Key = std::array<int, 7>;
+
+    ScaledCopy(const Key& k, cairo_surface_t* s, uint64_t frame)
+        : key(k), surface(s), pattern(cairo_pattern_create_for_surface(s)), used(frame) {}
+    ~ScaledCopy() {
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(surface);
+    }
+    ScaledCopy(const ScaledCopy&) = delete;
+    ScaledCopy& operator=(const ScaledCopy&) = delete;
+
+    Key key;
+    cairo_surface_t* surface;
+    cairo_pattern_t* pattern;
+    uint64_t used;
+};
+
+namespace platform::cairo {
+namespace {
+
+// Stamps of the sets of copies; each new set and each set that lost a copy
+// takes a new one, so that a memo of a copy is trusted only while it
+// stands.
+uint64_t nextStamp = 0;
+
 // The cairo surfaces made from one picture: a view of its pixels, views of
 // regions, and scaled copies; and which regions are opaque.
 class SurfaceCache : public BitmapData::Cache {
 public:
-    // Region x, y, width, height, then the size drawn and the smoothing
-    // (views: the region's size and no smoothing).
-    using Key = std::array<int, 7>;
-    struct Entry {
-        cairo_surface_t* surface;
-        uint64_t used;
-    };
+    using Key = ScaledCopy::Key;
 
+    SurfaceCache() : stamp(++nextStamp) {}
     ~SurfaceCache() override { drop(); }
 
     void drop() {
-        for (auto& [key, e] : entries) cairo_surface_destroy(e.surface);
         entries.clear();
         opacity.clear();
+        if (wholePattern) cairo_pattern_destroy(wholePattern);
         if (whole) cairo_surface_destroy(whole);
         whole = nullptr;
+        wholePattern = nullptr;
+        stamp = ++nextStamp;
     }
 
     uint32_t version = 0;
+    uint64_t stamp;
     cairo_surface_t* whole = nullptr;
-    std::map<Key, Entry> entries;
+    cairo_pattern_t* wholePattern = nullptr;
+    std::map<Key, ScaledCopy> entries;
     std::map<std::array<int, 4>, bool> opacity;
 };
 
@@ -166,23 +228,32 @@ SurfaceCache& cacheOf(const BitmapData& img) {
         c->drop();
         c->version = img.version();
         c->whole = viewOf(img, 0, 0, img.width(), img.height());
+        c->wholePattern = cairo_pattern_create_for_surface(c->whole);
     }
     return *c;
 }
 
-// A surface showing the region (sx, sy, sw, sh) of the picture at w x h
-// pixels: the picture itself, a view of the region, or a scaled copy.
-cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int sh, int w, int h, bool smooth,
-                            uint64_t frame, int& copies) {
+// A pattern of a surface showing the region (sx, sy, sw, sh) of the picture
+// at w x h pixels: the picture itself, a view of the region, or a scaled
+// copy. The caller sets its matrix, filter and extend before each use.
+// The memo names the copy found last, so that drawing it again looks
+// nothing up.
+cairo_pattern_t* patternFor(const BitmapData& img, int sx, int sy, int sw, int sh, int w, int h, bool smooth,
+                            uint64_t frame, int& copies, RegionMemo& memo) {
     SurfaceCache& c = cacheOf(img);
     bool wholeRegion = sx == 0 && sy == 0 && sw == img.width() && sh == img.height();
-    if (wholeRegion && w == sw && h == sh) return c.whole;
+    if (wholeRegion && w == sw && h == sh) return c.wholePattern;
     bool view = w == sw && h == sh;
     SurfaceCache::Key key{sx, sy, sw, sh, w, h, !view && smooth};
+    if (memo.copyOf == &img && memo.copyStamp == c.stamp && memo.copy->key == key) {
+        memo.copy->used = frame;
+        return memo.copy->pattern;
+    }
     auto found = c.entries.find(key);
     if (found != c.entries.end()) {
         found->second.used = frame;
-        return found->second.surface;
+        memo.keepCopy(img, &found->second, c.stamp);
+        return found->second.pattern;
     }
     cairo_surface_t* s = nullptr;
     if (view) {
@@ -214,11 +285,12 @@ cairo_surface_t* surfaceFor(const BitmapData& img, int sx, int sy, int sw, int s
                                        [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
         if (bytes <= budget && oldest->second.used + COPY_IDLE_FRAMES >= frame) break;
         bytes -= size_t(oldest->first[4]) * oldest->first[5] * 4;
-        cairo_surface_destroy(oldest->second.surface);
         c.entries.erase(oldest);
+        c.stamp = ++nextStamp;
     }
-    c.entries[key] = {s, frame};
-    return s;
+    auto& made = c.entries.try_emplace(key, key, s, frame).first->second;
+    memo.keepCopy(img, &made, c.stamp);
+    return made.pattern;
 }
 
 // Whether every pixel of the region is opaque; found once per picture
@@ -356,9 +428,11 @@ void CairoCompositor::measure(DisplayObject& o, const cairo_matrix_t& parent) {
     keepMatrix(rs, m);
     Box b;
     if (o.kind() == DisplayObject::Kind::Container) {
-        for (auto& c : static_cast<DisplayContainer&>(o).children()) {
-            measure(*c, m);
-            b.add(c->renderState().box);
+        const auto& kids = static_cast<DisplayContainer&>(o).children();
+        for (size_t i = 0, n = kids.size(); i < n; ++i) {
+            if (i + 1 < n) prefetchObject(kids[i + 1].get());
+            measure(*kids[i], m);
+            b.add(kids[i]->renderState().box);
         }
     } else {
         double w, h;
@@ -390,9 +464,11 @@ void CairoCompositor::update(DisplayObject& o, const cairo_matrix_t& parent) {
     // Its place did not change (it is not marked itself): the one kept.
     const cairo_matrix_t m = keptMatrix(rs);
     Box b;
-    for (auto& c : static_cast<DisplayContainer&>(o).children()) {
-        update(*c, m);
-        b.add(c->renderState().box);
+    const auto& kids = static_cast<DisplayContainer&>(o).children();
+    for (size_t i = 0, n = kids.size(); i < n; ++i) {
+        if (i + 1 < n) prefetchObject(kids[i + 1].get());
+        update(*kids[i], m);
+        b.add(kids[i]->renderState().box);
     }
     if (o.hasMask()) b = b.intersect(boxOf(o.mask().x, o.mask().y, o.mask().width, o.mask().height, m));
     rs.box = b;
@@ -435,8 +511,8 @@ void CairoCompositor::addDamage(const Box& box) {
 }
 
 bool CairoCompositor::damaged(const Box& box) const {
-    for (const auto& d : damage_)
-        if (box.meets(Box{double(d.x), double(d.y), double(d.x + d.width), double(d.y + d.height)})) return true;
+    for (const auto& d : damageBoxes_)
+        if (box.meets(d)) return true;
     return false;
 }
 
@@ -461,6 +537,9 @@ const std::vector<CairoCompositor::Rect>& CairoCompositor::compose(DisplayObject
     cairo_save(cr);
     cairo_reset_clip(cr);
     bool whole = damage_.size() == 1 && damage_[0].width == width_ && damage_[0].height == height_;
+    damageBoxes_.clear();
+    for (const auto& d : damage_)
+        damageBoxes_.push_back({double(d.x), double(d.y), double(d.x + d.width), double(d.y + d.height)});
     if (!whole) {
         for (const auto& d : damage_) cairo_rectangle(cr, d.x, d.y, d.width, d.height);
         cairo_clip(cr);
@@ -522,7 +601,15 @@ void CairoCompositor::paintContainer(DisplayContainer& c, const cairo_matrix_t& 
             return;
         }
     }
-    for (auto& child : c.children()) paint(*child, m, alpha, op);
+    const auto& kids = c.children();
+    const size_t n = kids.size();
+    if (n > 1) prefetchObject(kids[1].get());
+    if (n > 0) prefetchBelow(*kids[0]);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 < n) prefetchObject(kids[i + 2].get());
+        if (i + 1 < n) prefetchBelow(*kids[i + 1]);
+        paint(*kids[i], m, alpha, op);
+    }
     if (masked) cairo_restore(cr_);
 }
 
@@ -581,12 +668,11 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
                                 RegionMemo& memo) {
     cairo_t* cr = cr_;
     ++stats_.painted;
-    cairo_surface_t* src;
+    cairo_pattern_t* p;
     cairo_matrix_t pm;  // window to source pixels
     cairo_filter_t filter = CAIRO_FILTER_NEAREST;
     cairo_extend_t extend = CAIRO_EXTEND_NONE;
-    cairo_matrix_t area = m;  // places the box lw x lh, or the whole pixels below
-    double bw = lw, bh = lh;
+    double ax0 = 0, ay0 = 0, bw = lw, bh = lh;  // the box drawn: at whole pixels, or lw x lh placed by m
     // Far off the picture (or not a number): nothing to draw.
     for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, m.x0 + m.xx * lw, m.y0 + m.yy * lh})
         if (!(std::fabs(v) < FAR_AWAY)) return;
@@ -605,17 +691,18 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
             if (op == CAIRO_OPERATOR_OVER && alpha >= 1 && opaqueRegion(img, sx, sy, sw, sh, memo))
                 op = CAIRO_OPERATOR_SOURCE;
             if (w == sw && h == sh) {
-                src = surfaceFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,
-                                 stats_.scaledCopies);
+                p = patternFor(img, 0, 0, img.width(), img.height(), img.width(), img.height(), smooth, frame_,
+                               stats_.scaledCopies, memo);
                 ox = sx;
                 oy = sy;
             } else {
-                src = surfaceFor(img, sx, sy, sw, sh, int(w), int(h), smooth, frame_, stats_.scaledCopies);
+                p = patternFor(img, sx, sy, sw, sh, int(w), int(h), smooth, frame_, stats_.scaledCopies, memo);
             }
             bool fx = m.xx < 0, fy = m.yy < 0;
             cairo_matrix_init(&pm, fx ? -1 : 1, 0, 0, fy ? -1 : 1, fx ? double(ox + x1) : double(ox - x0),
                               fy ? double(oy + y1) : double(oy - y0));
-            cairo_matrix_init_translate(&area, double(x0), double(y0));
+            ax0 = double(x0);
+            ay0 = double(y0);
             bw = double(w);
             bh = double(h);
             placed = true;
@@ -624,7 +711,7 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
     if (!placed) {
         // Turned (or too large to copy): drawn through the transform straight
         // from the picture, sampled bilinearly as the GPU layer samples it.
-        src = surfaceFor(img, sx, sy, sw, sh, sw, sh, smooth, frame_, stats_.scaledCopies);
+        p = patternFor(img, sx, sy, sw, sh, sw, sh, smooth, frame_, stats_.scaledCopies, memo);
         if (smooth) filter = CAIRO_FILTER_BILINEAR;
         extend = CAIRO_EXTEND_PAD;
         pm = m;
@@ -633,16 +720,18 @@ void CairoCompositor::drawImage(const BitmapData& img, int sx, int sy, int sw, i
         cairo_matrix_init_scale(&toSource, double(sw) / lw, double(sh) / lh);
         cairo_matrix_multiply(&pm, &pm, &toSource);
     }
-    cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
     cairo_pattern_set_matrix(p, &pm);
     cairo_pattern_set_filter(p, filter);
     cairo_pattern_set_extend(p, extend);
     cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
     cairo_set_operator(cr, op);
-    cairo_set_matrix(cr, &area);
-    cairo_rectangle(cr, 0, 0, bw, bh);
-    cairo_identity_matrix(cr);
+    if (placed) {
+        cairo_rectangle(cr, ax0, ay0, bw, bh);
+    } else {
+        cairo_set_matrix(cr, &m);
+        cairo_rectangle(cr, 0, 0, bw, bh);
+        cairo_identity_matrix(cr);
+    }
     if (op != CAIRO_OPERATOR_DEST_OUT) {
         if (alpha >= 1)
             cairo_fill(cr);

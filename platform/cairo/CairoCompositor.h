@@ -102,6 +102,7 @@ private:
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     std::vector<Rect> damage_;
+    std::vector<DisplayObject::Box> damageBoxes_;  // the same, as boxes for the paint pass
     uint64_t frame_ = 0;
     Stats stats_;
 };

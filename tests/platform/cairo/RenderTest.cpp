@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -437,4 +438,212 @@ TEST_F(RenderTest, ExtremeTransformsDrawSafely) {
     shot();
     expectPixels({{0, 0, 0xFFFF0000u, 0}, {199, 199, 0xFFFF0000u, 0}});
     EXPECT_EQ(list.compositor()->stats().scaledCopies, 0);
+}
+
+namespace {
+
+// A random scene of pictures in three groups, changed frame after frame
+// (moved, scaled, hidden, taken out and put back, given another picture or
+// another region, their pixels edited in place, their groups scaled), kept
+// alongside as a plain description, so that each frame can be drawn again
+// from nothing: fresh objects, fresh copies of the pictures, a fresh
+// compositor.
+class CopyCacheScene {
+public:
+    static constexpr int SIZE = 120, GROUPS = 3, SLOTS = 24;
+
+    CopyCacheScene(RecordingDisplayList& list, unsigned seed, bool large)
+        : list_(list), rng_(seed), large_(large), live_(SIZE, SIZE) {
+        live_.setBackground(0xFF204060u);
+        for (int k = 0; k < 3; ++k) {
+            auto p = make<BitmapData>(64, 64);
+            p->fillRect(0, 0, 16, 16, 0xFF000000u | (0x50u << (8 * k)));
+            p->fillRect(20, 0, 16, 16, 0x80FFFFFFu);
+            p->fillRect(0, 20, 20, 10, 0xFFC08000u >> k);
+            pictures_.push_back(p);
+        }
+        root_ = list.createContainer();
+        for (int g = 0; g < GROUPS; ++g) {
+            groups_.push_back(list.createContainer());
+            groupScale_.push_back(1);
+            order_.emplace_back();
+            root_->addChild(groups_.back());
+        }
+        for (int i = 0; i < SLOTS; ++i) {
+            Slot s;
+            s.picture = pick(3);
+            s.region = pick(3);
+            s.x = pick(SIZE);
+            s.y = pick(SIZE);
+            s.group = pick(GROUPS);
+            s.object = list.createBitmap(pictures_[s.picture]);
+            slots_.push_back(s);
+            apply(i);
+            groups_[s.group]->addChild(s.object);
+            order_[s.group].push_back(i);
+        }
+    }
+
+    // One frame of one to three random changes, drawn by the live
+    // compositor with what it kept.
+    void change() {
+        for (int k = 1 + pick(3); k > 0; --k) {
+            const int i = pick(SLOTS);
+            Slot& s = slots_[i];
+            switch (pick(9)) {
+                case 0:
+                    s.x = pick(SIZE) - 10;
+                    s.y = pick(SIZE) - 10;
+                    break;
+                case 1: s.scaleX = scale(), s.scaleY = pick(2) ? s.scaleX : scale(); break;
+                case 2: {
+                    const int g = pick(GROUPS);
+                    groupScale_[g] = scale();
+                    groups_[g]->setScaleX(groupScale_[g]);
+                    groups_[g]->setScaleY(groupScale_[g]);
+                    break;
+                }
+                case 3: s.visible = !s.visible; break;
+                case 4: {
+                    auto& order = order_[s.group];
+                    auto at = std::find(order.begin(), order.end(), i);
+                    if (at != order.end()) {
+                        order.erase(at);
+                        groups_[s.group]->removeChild(s.object);
+                    } else {
+                        const int place = pick(int(order.size()) + 1);
+                        order.insert(order.begin() + place, i);
+                        groups_[s.group]->addChildAt(s.object, place);
+                    }
+                    break;
+                }
+                case 5: s.picture = pick(3); break;
+                case 6: {
+                    // The pixels change in place; every object showing the
+                    // picture is told.
+                    const int p = pick(3);
+                    pictures_[p]->fillRect(pick(40), pick(40), 1 + pick(12), 1 + pick(12), 0xFF000000u | rng_());
+                    for (auto& other : slots_)
+                        if (other.picture == p) other.object->invalidate();
+                    break;
+                }
+                case 7: s.smooth = !s.smooth; break;
+                case 8: s.region = pick(3); break;
+            }
+            apply(i);
+        }
+        live_.compose(*root_);
+    }
+
+    // Many frames in which only one picture moves by a pixel, long enough
+    // for the copies no longer drawn to count as idle.
+    void idle(int frames) {
+        Slot& s = slots_[0];
+        for (int f = 0; f < frames; ++f) {
+            s.x += f % 2 ? -1 : 1;
+            apply(0);
+            live_.compose(*root_);
+        }
+    }
+
+    // The scene as described, built and drawn from nothing; the pixels that
+    // differ from the live picture.
+    int differences() const {
+        std::vector<Ref<BitmapData>> pictures;
+        for (const auto& p : pictures_) {
+            auto copy = make<BitmapData>(p->width(), p->height());
+            copy->copyPixels(*p, 0, 0, p->width(), p->height(), 0, 0);
+            pictures.push_back(copy);
+        }
+        auto root = list_.createContainer();
+        for (int g = 0; g < GROUPS; ++g) {
+            auto group = list_.createContainer();
+            group->setScaleX(groupScale_[g]);
+            group->setScaleY(groupScale_[g]);
+            root->addChild(group);
+            for (int i : order_[g]) {
+                const Slot& s = slots_[i];
+                auto b = list_.createBitmap(pictures[s.picture]);
+                describe(*b, s);
+                group->addChild(b);
+            }
+        }
+        CairoCompositor fresh(SIZE, SIZE);
+        fresh.setBackground(0xFF204060u);
+        fresh.compose(*root);
+        int differ = 0;
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x) differ += live_.pixel(x, y) != fresh.pixel(x, y);
+        return differ;
+    }
+
+    const CairoCompositor& live() const { return live_; }
+
+private:
+    struct Slot {
+        int picture = 0, region = 0, group = 0;
+        double x = 0, y = 0, scaleX = 1, scaleY = 1;
+        bool visible = true, smooth = true;
+        Ref<DisplayBitmap> object;
+    };
+
+    int pick(int n) { return int(rng_() % unsigned(n)); }
+    // Mostly small scales; in a large scene now and then one whose copies
+    // outgrow their budget, so that copies are dropped while drawn objects
+    // still remember them.
+    double scale() {
+        static const double small[] = {0.5, 1, 1.25, 2, 3};
+        if (large_ && pick(6) == 0) return 40 + pick(3) * 10;
+        return small[pick(5)];
+    }
+    static void describe(DisplayBitmap& b, const Slot& s) {
+        static const Region regions[] = {RED, BLUE, BAR};
+        const Region r = regions[s.region];
+        b.setSourceRect(r.x, r.y, r.w, r.h);
+        b.setX(s.x);
+        b.setY(s.y);
+        b.setScaleX(s.scaleX);
+        b.setScaleY(s.scaleY);
+        b.setVisible(s.visible);
+        b.setSmoothing(s.smooth);
+    }
+    void apply(int i) {
+        Slot& s = slots_[i];
+        s.object->setBitmapData(pictures_[s.picture]);
+        describe(*s.object, s);
+    }
+
+    RecordingDisplayList& list_;
+    std::mt19937 rng_;
+    bool large_;
+    CairoCompositor live_;
+    std::vector<Ref<BitmapData>> pictures_;
+    Ref<DisplayContainer> root_;
+    std::vector<Ref<DisplayContainer>> groups_;
+    std::vector<double> groupScale_;
+    std::vector<std::vector<int>> order_;  // slots in each group, in child order
+    std::vector<Slot> slots_;
+};
+
+}  // namespace
+
+// Scaled copies remembered by the objects that draw them stay right through
+// random changes: frame after frame the kept picture equals one drawn from
+// nothing, over many scenes; in some of them copies are dropped for their
+// budget or for idling while objects still remember them.
+TEST_F(RenderTest, RememberedCopiesMatchAFreshDrawing) {
+    for (unsigned seed = 0; seed < 300; ++seed) {
+        const bool large = seed % 10 == 0;
+        CopyCacheScene scene(list, seed, large);
+        for (int frame = 0; frame < 24; ++frame) {
+            scene.change();
+            ASSERT_EQ(scene.differences(), 0) << "seed " << seed << ", frame " << frame;
+            if (large && frame == 12) {
+                scene.idle(610);
+                scene.change();
+                ASSERT_EQ(scene.differences(), 0) << "seed " << seed << ", after idling";
+            }
+        }
+        ASSERT_GT(scene.live().stats().scaledCopies, 0) << "seed " << seed;
+    }
 }
