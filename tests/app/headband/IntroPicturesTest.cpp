@@ -61,8 +61,12 @@ TEST_P(IntroPicturesTest, EveryBarStateAndTheReadyScreen) {
         // The bar stands from x 195 to 445, 36 high from y 422.35; it is
         // filled to its k/24, and nothing of it shows left of its start.
         const double y = 422.35 + 18, fill = std::max(250.0 * k / 24, 28.0);
-        if (k >= 1) EXPECT_TRUE(reddish(at(195 + fill - 8, y))) << "state " << k;
-        if (k <= 22) EXPECT_TRUE(dark(at(195 + fill + 8, y))) << "state " << k;
+        if (k >= 1) {
+            EXPECT_TRUE(reddish(at(195 + fill - 8, y))) << "state " << k;
+        }
+        if (k <= 22) {
+            EXPECT_TRUE(dark(at(195 + fill + 8, y))) << "state " << k;
+        }
         // Nothing of the bar left of its start: the splash's own colours.
         EXPECT_FALSE(dark(at(190, y))) << "state " << k;
     }

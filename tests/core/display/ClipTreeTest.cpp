@@ -303,7 +303,9 @@ TEST_F(ClipTree, ChildListOperationsTakeReferencesIntoTheList) {
         for (const auto& n : all) {
             const int in = (p->getChildIndex(n.get()) >= 0) + (q->getChildIndex(n.get()) >= 0);
             EXPECT_LE(in, 1) << c.what << ": " << nameOf(n.get());
-            if (in == 0) EXPECT_EQ(n->get_parent(), nullptr) << c.what;
+            if (in == 0) {
+                EXPECT_EQ(n->get_parent(), nullptr) << c.what;
+            }
             EXPECT_EQ(n->get_root() != nullptr, in == 1) << c.what << ": " << nameOf(n.get());
         }
     }
@@ -357,7 +359,9 @@ TEST_F(ClipTree, ChildListOperationsWithInterferingHandlersStayConsistent) {
             for (const auto& n : all) {
                 const int in = (p->getChildIndex(n.get()) >= 0) + (q->getChildIndex(n.get()) >= 0);
                 ASSERT_LE(in, 1) << what;
-                if (in == 0) ASSERT_EQ(n->get_parent(), nullptr) << what;
+                if (in == 0) {
+                    ASSERT_EQ(n->get_parent(), nullptr) << what;
+                }
                 ASSERT_EQ(n->get_root() != nullptr, in == 1) << what << ": " << nameOf(n.get());
             }
             // Give the lost ones back now and then, so the lists do not run dry.

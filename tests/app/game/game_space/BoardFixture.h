@@ -220,9 +220,10 @@ protected:
         const Clip* layer = board->get_layer();
         for (int i = 0; i < layer->get_numChildren(); ++i) {
             auto p = core::types::ref_cast<Pieces>(layer->getChildAt(i));
-            if (p && p->isOnBoard())
+            if (p && p->isOnBoard()) {
                 EXPECT_EQ(board->getPiece(p->get_space_x(), p->get_space_y()), p.get())
                     << "a piece of the layer without its cell";
+            }
         }
     }
     // How many lines of the trace name the event.

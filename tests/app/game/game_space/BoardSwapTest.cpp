@@ -97,7 +97,9 @@ TEST_F(BoardSwapTest, DragTableSwapsWithTheRightNeighbourInTheFirstTickBeyondThe
         pointer(c.dx, c.dy);
         tick();
         EXPECT_EQ(cellOf(p), std::make_pair(c.tx, c.ty));
-        if (c.tx != 4 || c.ty != 1) EXPECT_FALSE(button(4, 1) && p->get_state() == Pieces::STATE_WAIT);
+        if (c.tx != 4 || c.ty != 1) {
+            EXPECT_FALSE(button(4, 1) && p->get_state() == Pieces::STATE_WAIT);
+        }
         GameConfig::DEBUG_CONTROLS = false;
         TearDown();
         SetUp();

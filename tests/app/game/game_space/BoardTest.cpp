@@ -114,7 +114,9 @@ TEST_F(BoardTest, MovementTakesItsTicks) {
             p = addPiece(c.x, c.y, 1, 69.0 * c.x, c.fromY);
         }
         EXPECT_EQ(restTick(*p), c.restsOn);
-        if (c.flight) EXPECT_EQ(sounds.back(), "64:" + std::string(GameSpace::SOUND_PIECE_LANDS));
+        if (c.flight) {
+            EXPECT_EQ(sounds.back(), "64:" + std::string(GameSpace::SOUND_PIECE_LANDS));
+        }
         root->removeChild(game);
         sounds.clear();
     }
