@@ -12,9 +12,11 @@
 // On the native display list a region record holds a bitmap that is
 // exactly the region (the atlas itself for a region covering all of it, a
 // copy otherwise); on the GPU layer it holds only the atlas's index and the
-// rectangle, and the GPU layer fetches the atlas through `getBitmapData`.
+// rectangle, and the GPU layer fetches the atlas's pixels (`pixels`): a
+// packed atlas as its bands, which the GPU layer reads straight into its
+// texture, so that no copy of the whole atlas lives beside the textures.
 // The GPU layer announces "DISPOSE_ATLAS" on the stage once it holds an
-// atlas, and the store then drops its own copy.
+// atlas, and the store then drops any copy of its own.
 //
 // Downloads (`loadExternImage`): only addresses that pass the program's
 // address check (platform/WebAddress.h), with a limit on the reply's bytes.
