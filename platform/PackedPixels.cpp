@@ -154,7 +154,7 @@ core::types::Ref<PackedPixels::Bands> PackedPixels::Bands::of(std::span<const un
 bool PackedPixels::Bands::read(const Sink& sink) const {
     const uint32_t bands = uint32_t(start_.size() - 1);
     // Band b inflates into slot b % slots, once band b - slots has been
-    // handed over.
+    // handed over; the calling thread and threads_ - 1 others inflate.
     const uint32_t slots = std::min<uint32_t>(bands, uint32_t(threads_ * BANDS_IN_FLIGHT_PER_THREAD));
     std::vector<std::vector<uint32_t>> slot(slots);
     enum : char { PENDING, READY, DAMAGED };
@@ -164,33 +164,50 @@ bool PackedPixels::Bands::read(const Sink& sink) const {
     uint32_t next = 0, handed = 0;
     bool stop = false;
     auto count = [this](uint32_t b) { return std::min<size_t>(size_t(rows_), size_t(height_) - size_t(b) * rows_); };
+    // Takes the next band when there is room for it; call with the lock held.
+    auto take = [&](uint32_t& b) {
+        if (stop || next >= bands || next >= handed + slots) return false;
+        b = next++;
+        most_held_ = std::max(most_held_, int(next - handed));
+        return true;
+    };
+    auto inflate = [&](uint32_t b) {
+        std::vector<uint32_t>& rows = slot[b % slots];
+        rows.resize(count(b) * width_);
+        const bool ok = inflateBand(bytes_.data() + start_[b], start_[b + 1] - start_[b], rows.data(), rows.size());
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            state[b] = ok ? READY : DAMAGED;
+        }
+        changed.notify_all();
+    };
     auto work = [&] {
         for (;;) {
             uint32_t b = 0;
             {
                 std::unique_lock<std::mutex> hold(lock);
                 changed.wait(hold, [&] { return stop || next >= bands || next < handed + slots; });
-                if (stop || next >= bands) return;
-                b = next++;
-                most_held_ = std::max(most_held_, int(next - handed));
+                if (!take(b)) return;
             }
-            std::vector<uint32_t>& rows = slot[b % slots];
-            rows.resize(count(b) * width_);
-            const bool ok = inflateBand(bytes_.data() + start_[b], start_[b + 1] - start_[b], rows.data(), rows.size());
-            {
-                std::lock_guard<std::mutex> hold(lock);
-                state[b] = ok ? READY : DAMAGED;
-            }
-            changed.notify_all();
+            inflate(b);
         }
     };
     std::vector<std::thread> workers;
-    for (int i = 0; i < threads_; ++i) workers.emplace_back(work);
+    for (int i = 1; i < threads_; ++i) workers.emplace_back(work);
     bool ok = true;
     for (uint32_t b = 0; b < bands && ok; ++b) {
         {
             std::unique_lock<std::mutex> hold(lock);
-            changed.wait(hold, [&] { return state[b] != PENDING; });
+            // The calling thread inflates too while its band is not ready.
+            for (uint32_t mine = 0; state[b] == PENDING;) {
+                if (take(mine)) {
+                    hold.unlock();
+                    inflate(mine);
+                    hold.lock();
+                } else {
+                    changed.wait(hold);
+                }
+            }
             ok = state[b] == READY;
         }
         if (ok) sink(int(b) * rows_, int(count(b)), slot[b % slots].data());

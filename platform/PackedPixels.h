@@ -48,7 +48,8 @@ public:
         int width() const { return width_; }
         int height() const { return height_; }
         // Hands each band to `sink` in order, on the calling thread, while
-        // up to `threads` threads inflate the next ones; at most
+        // up to `threads` threads (the calling one among them, while it
+        // waits) inflate the next ones; at most
         // BANDS_IN_FLIGHT_PER_THREAD bands per thread are held at once.
         // False (with a trace line) at a damaged band: the bands before it
         // were handed over, none after it.
