@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/types/Array.h"
 #include "core/types/Numbers.h"
@@ -51,6 +52,12 @@ template <class T>
 Ref<T> handle(const Args& a, size_t i) {
     const Value& v = arg(a, i);
     return v.isHandle() ? v.as<T>() : nullptr;
+}
+
+// A bitmap, or a packed picture's bands.
+framework::Texture::Pixels pixels(const Args& a, size_t i) {
+    if (Ref<BitmapData> bitmap = handle<BitmapData>(a, i)) return bitmap;
+    return handle<platform::PackedPixels::Bands>(a, i);
 }
 
 // An atlas with nothing to show, for an image that cannot have one.
@@ -128,11 +135,11 @@ GpuRoot::GpuRoot() {
         return Value();
     });
     op("createImage", [](GpuRoot& g, const Args& a) {
-        return Value(g.createImage(integer(a, 0), integer(a, 1), handle<BitmapData>(a, 2), number(a, 3), number(a, 4),
+        return Value(g.createImage(integer(a, 0), integer(a, 1), pixels(a, 2), number(a, 3), number(a, 4),
                                    number(a, 5), number(a, 6)));
     });
     op("createAtlas", [](GpuRoot& g, const Args& a) {
-        return Value(g.createAtlas(integer(a, 0), handle<BitmapData>(a, 1)));
+        return Value(g.createAtlas(integer(a, 0), pixels(a, 1)));
     });
     op("isAtlas", [](GpuRoot& g, const Args& a) { return Value(g.isAtlas(integer(a, 0))); });
     op("loadTextures", [](GpuRoot& g, const Args& a) {
@@ -228,11 +235,13 @@ void GpuRoot::announce(int a) {
     if (platform::Stage* s = platform::Stage::current()) s->dispatchEvent(EVENT_DISPOSE_ATLAS, Numbers::toText(a));
 }
 
-Ref<BitmapData> GpuRoot::fetchBitmap(int a) {
+framework::Texture::Pixels GpuRoot::fetchPixels(int a) {
     Ref<Function> get = on_get_bitmap_data;
-    if (!get) return nullptr;
+    if (!get) return {};
     Value v = get->call({a});
-    return v.isHandle() ? v.as<BitmapData>() : nullptr;
+    if (!v.isHandle()) return {};
+    if (Ref<BitmapData> bitmap = v.as<BitmapData>()) return bitmap;
+    return v.as<platform::PackedPixels::Bands>();
 }
 
 void GpuRoot::prefetchBitmap(int a) {
@@ -240,9 +249,9 @@ void GpuRoot::prefetchBitmap(int a) {
     if (Ref<Function> get = on_get_bitmap_data) get->call({a, true});
 }
 
-Ref<TextureAtlas> GpuRoot::createAtlas(int a, const Ref<BitmapData>& bitmap) { return makeAtlas(a, bitmap, true); }
+Ref<TextureAtlas> GpuRoot::createAtlas(int a, const framework::Texture::Pixels& bitmap) { return makeAtlas(a, bitmap, true); }
 
-Ref<TextureAtlas> GpuRoot::makeAtlas(int a, const Ref<BitmapData>& bitmap, bool resident) {
+Ref<TextureAtlas> GpuRoot::makeAtlas(int a, const framework::Texture::Pixels& pixels, bool resident) {
     if (a < 0) {
         TRACE("GPU layer: no atlas index ", a);
         return emptyAtlas();
@@ -254,31 +263,50 @@ Ref<TextureAtlas> GpuRoot::makeAtlas(int a, const Ref<BitmapData>& bitmap, bool 
     // shown: an empty atlas, kept nowhere.
     if (!device || !device->alive()) return emptyAtlas();
     // After a device reset the pixels come again from the image store.
-    auto source = [self = WeakRef<GpuRoot>(this), a]() -> Ref<BitmapData> {
+    auto source = [self = WeakRef<GpuRoot>(this), a]() -> framework::Texture::Pixels {
         Ref<GpuRoot> g = self.lock();
-        if (!g) return nullptr;
-        Ref<BitmapData> pixels = g->fetchBitmap(a);
-        // The image store made a copy again: announced once the atlas is.
-        if (pixels) g->refetched_.push_back(a);
+        if (!g) return {};
+        framework::Texture::Pixels pixels = g->fetchPixels(a);
+        // The image store may have made a copy again: announced once the
+        // atlas is.
+        if (pixels.bitmap || pixels.bands) g->refetched_.push_back(a);
         return pixels;
     };
     if (!resident && on_get_bitmap_data) {
         // Its pixels come from the image store when an image of it joins
         // the stage.
-        const int w = bitmap ? bitmap->width() : 0, h = bitmap ? bitmap->height() : 0;
+        const int w = pixels.bitmap ? pixels.bitmap->width() : pixels.bands ? pixels.bands->width() : 0;
+        const int h = pixels.bitmap ? pixels.bitmap->height() : pixels.bands ? pixels.bands->height() : 0;
         textures_atlas[a] = make<TextureAtlas>(make<framework::Texture>(device, w, h, source));
         unused_frames_[a] = 0;
         announce(a);
         return textures_atlas[a];
     }
-    Ref<BitmapData> picture = bitmap ? bitmap : fetchBitmap(a);
-    if (!picture) picture = make<BitmapData>(0, 0);
-    Ref<framework::Texture> texture = make<framework::Texture>(device, *picture, source);
+    Ref<framework::Texture> texture;
+    if (pixels.bitmap) {
+        texture = make<framework::Texture>(device, *pixels.bitmap, source);
+    } else {
+        // The pixels given, or else those the store's function gives (a
+        // packed picture comes band by band, without a copy of the whole);
+        // announced below.
+        Ref<platform::PackedPixels::Bands> given = pixels.bands;
+        auto first = [given, source]() mutable -> framework::Texture::Pixels {
+            if (!given) return source();
+            return std::exchange(given, nullptr);
+        };
+        texture = make<framework::Texture>(device, 0, 0, std::move(first));
+        texture->makeResident();
+        texture->setSource(source);
+        refetched_.erase(std::remove(refetched_.begin(), refetched_.end(), a), refetched_.end());
+    }
     Ref<TextureAtlas> atlas = make<TextureAtlas>(texture);
     if (!texture->sdl()) {
         // Kept out of the list, and the image store keeps its copy: a later
-        // use tries again.
-        TRACE("GPU layer: atlas ", a, " could not be made", picture->empty() ? " (no bitmap)" : "");
+        // use tries again. The texture stays empty: nothing makes it again
+        // outside the list.
+        texture->dispose();
+        TRACE("GPU layer: atlas ", a, " could not be made",
+              (pixels.bitmap && !pixels.bitmap->empty()) || pixels.bands ? "" : " (no bitmap)");
         return atlas;
     }
     textures_atlas[a] = atlas;
@@ -367,7 +395,7 @@ void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width
             // made when it was created): it draws from the atlas made now,
             // never from a freed texture.
             if (!image->drawable()) {
-                Ref<TextureAtlas> atlas = g->createAtlas(a, nullptr);
+                Ref<TextureAtlas> atlas = g->createAtlas(a, {});
                 const std::string name = Numbers::toText(n);
                 if (!atlas->hasRegion(name)) atlas->addRegion(name, x, y, width, height);
                 image->setRegion(*atlas->getRegion(name));
@@ -383,7 +411,7 @@ void GpuRoot::watch(Image* image, int a, int n, double x, double y, double width
     };
 }
 
-Ref<Image> GpuRoot::createImage(int n, int a, const Ref<BitmapData>& bitmap, double x, double y, double width,
+Ref<Image> GpuRoot::createImage(int n, int a, const framework::Texture::Pixels& bitmap, double x, double y, double width,
                                 double height) {
     Ref<TextureAtlas> atlas = createAtlas(a, bitmap);
     const std::string name = Numbers::toText(n);
@@ -447,7 +475,7 @@ void GpuRoot::loadStep() {
         // are asked for, and its texture made, when one joins.
         grow(a);
         const bool used = using_textures[a] && *using_textures[a] > 0;
-        makeAtlas(a, isAtlas(a) || !used ? nullptr : fetchBitmap(a), used);
+        makeAtlas(a, {}, used);
     }
     ++current_load;
     const unsigned generation = load_generation_;

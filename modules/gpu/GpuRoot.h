@@ -117,9 +117,9 @@ public:
     // left alone.
     void setClipRect(framework::DisplayNode* object, const core::types::Rectangle* rect);
 
-    core::types::Ref<framework::Image> createImage(int n, int a, const core::types::Ref<platform::BitmapData>& bitmap,
+    core::types::Ref<framework::Image> createImage(int n, int a, const framework::Texture::Pixels& bitmap,
                                                    double x, double y, double width, double height);
-    core::types::Ref<framework::TextureAtlas> createAtlas(int a, const core::types::Ref<platform::BitmapData>& bitmap);
+    core::types::Ref<framework::TextureAtlas> createAtlas(int a, const framework::Texture::Pixels& bitmap);
     bool isAtlas(int a) const;
     // Atlas a exists and holds its texture now.
     bool isResident(int a) const;
@@ -164,12 +164,14 @@ private:
     // Calls the callback named so in the items, if it is a function.
     void callBack(const char* name);
     void announce(int a);
-    core::types::Ref<platform::BitmapData> fetchBitmap(int a);
+    // Atlas a's pixels from the image store's function: a bitmap, or its
+    // packed picture to be read band by band into the texture.
+    framework::Texture::Pixels fetchPixels(int a);
     // Tells the image store that atlas a's pixels will be asked for soon.
     void prefetchBitmap(int a);
     // The atlas; made released (no texture yet) when `resident` is false and
     // the image store's function gave its pixels.
-    core::types::Ref<framework::TextureAtlas> makeAtlas(int a, const core::types::Ref<platform::BitmapData>& bitmap,
+    core::types::Ref<framework::TextureAtlas> makeAtlas(int a, const framework::Texture::Pixels& bitmap,
                                                         bool resident);
     // An image of atlas a joined the stage: a released atlas is made before
     // the next frame.

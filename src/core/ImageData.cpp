@@ -45,6 +45,7 @@ class Source : public IImageSource {
 public:
     Ref<ClipCache> getImageByIndex(int index) override { return ImageData::getImageByIndex(index); }
     Ref<BitmapData> getBitmapData(int index) override { return ImageData::getBitmapData(index); }
+    Value getPixels(int index) override { return ImageData::pixels(index); }
 };
 Source source;
 
@@ -210,6 +211,14 @@ Ref<BitmapData> ImageData::makeAtlas(int b) {
     if (auto pending = prefetched.find(b); pending != prefetched.end()) {
         decoded = pending->second.get();
         prefetched.erase(pending);
+        // On the GPU layer a copy lives only until its texture is made, and
+        // the textures made meanwhile take room beside the copies unpacked
+        // ahead: the others go, and their atlases come band by band later.
+        if (Stage::usingGpu) {
+            for (auto& [other, copy] : prefetched)
+                if (copy.valid()) copy.wait();
+            prefetched.clear();
+        }
     } else {
         Ref<core::utils::Class> cls = row[0].as<core::utils::Class>();
         const Value made =
@@ -359,17 +368,38 @@ void ImageData::loadTextures(const std::vector<int>& frames, double seconds, con
     Stage::callGpu("loadTextures", args);
 }
 
+Ref<platform::PackedPixels::Bands> ImageData::packedBands(int b) {
+    if (b < 0 || b >= atlasCount()) return nullptr;
+    // A copy made already (or being made) is handed over whole.
+    if ((b < static_cast<int>(bitmap_data_list.size()) && bitmap_data_list[b]) || prefetched.count(b)) return nullptr;
+    std::array<Value, 5> row;
+    if (!readRow(ImageFiles::class_list, b, row)) return nullptr;
+    const auto packed = packedOf(row);
+    int w = 0, h = 0;
+    // The bands are read as the bitmap would be: only a transparent
+    // picture of the row's own size.
+    if (packed.empty() || !platform::PackedPixels::size(packed, w, h) || w != row[1].toInt() ||
+        h != row[2].toInt() || !row[3].toBool())
+        return nullptr;
+    return platform::PackedPixels::Bands::of(packed, UNPACK_THREADS);
+}
+
 Ref<Function> ImageData::atlasFunction() {
     // With a second argument true the GPU layer only says that it will ask
     // for the atlas soon: its unpacking starts on the worker threads.
     return Function::of([](const std::vector<Value>& args) {
         const int b = args.empty() ? -1 : args[0].toInt();
         if (args.size() > 1 && args[1].toBool()) {
-            if (b >= 0 && b < atlasCount()) prefetch({b});
+            if (b >= 0 && b < atlasCount() && !packedBands(b)) prefetch({b});
             return Value();
         }
-        return Value(getBitmapData(b));
+        return pixels(b);
     });
+}
+
+Value ImageData::pixels(int b) {
+    Ref<platform::PackedPixels::Bands> bands = packedBands(b);
+    return bands ? Value(bands) : Value(getBitmapData(b));
 }
 
 void ImageData::finishPendingLoad() {
@@ -394,6 +424,13 @@ void ImageData::on_dispose_atlas(const Value& data) {
     if (Ref<BitmapData> bitmap = bitmap_data_list[b]) {
         bitmap->dispose();
         bitmap_data_list[b] = nullptr;
+    }
+    // A copy unpacked ahead and not asked for: the GPU layer holds the
+    // atlas (or made it released) and asks for its pixels again when it
+    // needs them.
+    if (auto pending = prefetched.find(b); pending != prefetched.end()) {
+        if (pending->second.valid()) pending->second.wait();
+        prefetched.erase(pending);
     }
 }
 

@@ -12,9 +12,11 @@
 // On the native display list a region record holds a bitmap that is
 // exactly the region (the atlas itself for a region covering all of it, a
 // copy otherwise); on the GPU layer it holds only the atlas's index and the
-// rectangle, and the GPU layer fetches the atlas through `getBitmapData`.
+// rectangle, and the GPU layer fetches the atlas's pixels (`pixels`): a
+// packed atlas as its bands, which the GPU layer reads straight into its
+// texture, so that no copy of the whole atlas lives beside the textures.
 // The GPU layer announces "DISPOSE_ATLAS" on the stage once it holds an
-// atlas, and the store then drops its own copy.
+// atlas, and the store then drops any copy of its own.
 //
 // Downloads (`loadExternImage`): only addresses that pass the program's
 // address check (platform/WebAddress.h), with a limit on the reply's bytes.
@@ -45,6 +47,7 @@
 #include "core/types/RefCounted.h"
 #include "core/types/Value.h"
 #include "platform/BitmapData.h"
+#include "platform/PackedPixels.h"
 #include "core/utils/Static.h"
 
 namespace core {
@@ -131,8 +134,15 @@ public:
     static void loadTextures(const std::vector<int>& frames, double seconds,
                              const core::types::Ref<core::types::Function>& onProgress);
     // The atlas function handed to the GPU layer: (b) gives atlas b's
-    // bitmap; (b, true) starts unpacking it ahead of that and gives nothing.
+    // pixels: its bitmap where the store holds one or is unpacking one,
+    // else its packed picture, which the GPU layer reads band by band into
+    // the texture without a copy of the whole (`packedBands`). (b, true)
+    // starts unpacking an atlas that has no packed picture ahead of that,
+    // and gives nothing.
     static core::types::Ref<core::types::Function> atlasFunction();
+    // What the atlas function's (b) gives: the bitmap, or the packed
+    // picture's bands; the GPU layer's images are made from it too.
+    static core::types::Value pixels(int b);
     // A load still under way on the GPU layer when the layer goes away ends
     // as on the native display list: its `onProgress` hears (1, 1). Nothing
     // happens when no load is under way.
@@ -142,7 +152,8 @@ public:
     // `createAtlas` for every atlas, on the GPU layer.
     static void loadAllTextures();
     // The "DISPOSE_ATLAS" listener: on the GPU layer, frees the atlas's
-    // bitmap named by the decimal text; a downloaded picture's stays.
+    // bitmap named by the decimal text, and one being unpacked ahead for it;
+    // a downloaded picture's stays.
     static void on_dispose_atlas(const core::types::Value& data);
 
     // Back to an empty store, without the downloaded pictures (for tests,
@@ -156,6 +167,10 @@ private:
                         const core::types::Ref<platform::BitmapData>& bitmap, const std::string& why);
     static void failed(const std::string& path, uint32_t generation, const std::string& why);
     static core::types::Ref<platform::BitmapData> makeAtlas(int index);
+    // Atlas b's packed picture as bands, for a reader that needs no bitmap;
+    // null when the store holds or is making a copy, or the atlas has no
+    // packed picture of its row's size.
+    static core::types::Ref<platform::PackedPixels::Bands> packedBands(int b);
     // Goes up at every reset and is never reset itself: a download that a
     // previous run started and that ends in this one is told apart.
     static inline uint32_t generation_ = 0;

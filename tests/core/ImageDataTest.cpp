@@ -19,6 +19,7 @@
 #include "core/types/Array.h"
 #include "core/types/Object.h"
 #include "platform/MainQueue.h"
+#include "platform/PackedPixels.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/sdl/CurlHttp.h"
 #include "platform/sdl/SdlBitmapDecoder.h"
@@ -238,6 +239,52 @@ TEST_F(ImageStore, PrefetchedAtlasesAreTheAtlasesMadeOnFirstUse) {
                                early->pixels()))
             << atlas;
     }
+}
+
+// On the GPU layer a packed atlas's pixels come as bands, read straight
+// into its texture: the store makes and keeps no copy of it, nor starts
+// unpacking one when told the atlas will be asked for. A copy unpacked
+// ahead is handed over whole, and once one is, the other copies unpacked
+// ahead go (their atlases come as bands then); "DISPOSE_ATLAS" drops a copy
+// unpacked ahead and not asked for.
+TEST_F(ImageStore, TheGpuLayerGetsPackedAtlasesAsBandsWithoutCopies) {
+    Stage::usingGpu = true;
+    Ref<Function> pixels = ImageData::atlasFunction();
+    auto bandsOf = [&](int b) { return pixels->call({Value(b)}).as<platform::PackedPixels::Bands>(); };
+    for (int b : {0, 4, 10, 11}) {
+        Ref<platform::PackedPixels::Bands> bands = bandsOf(b);
+        ASSERT_TRUE(bands) << b;
+        EXPECT_FALSE(ImageData::bitmap_data_list[b]) << b;
+        // The rows are the atlas's own.
+        Ref<BitmapData> whole = ImageData::getBitmapData(b);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(bands->width(), whole->width());
+        EXPECT_EQ(bands->height(), whole->height());
+        bool same = true;
+        EXPECT_TRUE(bands->read([&](int y, int rows, const uint32_t* words) {
+            same = same && std::equal(words, words + size_t(rows) * whole->width(),
+                                      whole->pixels() + size_t(y) * whole->width());
+        }));
+        EXPECT_TRUE(same) << b;
+        // While the store holds a copy, the copy is handed over.
+        EXPECT_EQ(pixels->call({Value(b)}).as<BitmapData>(), whole) << b;
+        stage.dispatchEvent(ImageData::EVENT_DISPOSE_ATLAS, std::to_string(b));
+        EXPECT_TRUE(bandsOf(b)) << b;
+    }
+    pixels->call({Value(0), Value(true)});
+    EXPECT_TRUE(bandsOf(0));  // nothing started unpacking
+
+    ImageData::prefetch({0, 4, 10});
+    Ref<BitmapData> early = pixels->call({Value(4)}).as<BitmapData>();
+    ASSERT_TRUE(early);
+    EXPECT_FALSE(early->empty());
+    for (int b : {0, 10}) EXPECT_TRUE(bandsOf(b)) << b;
+    stage.dispatchEvent(ImageData::EVENT_DISPOSE_ATLAS, "4");
+    EXPECT_TRUE(early->empty());
+
+    ImageData::prefetch({11});
+    stage.dispatchEvent(ImageData::EVENT_DISPOSE_ATLAS, "11");
+    EXPECT_TRUE(bandsOf(11));
 }
 
 // ---- Downloads ----------------------------------------------------------

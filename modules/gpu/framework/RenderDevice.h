@@ -10,6 +10,7 @@
 
 #include "core/types/RefCounted.h"
 #include "platform/BitmapData.h"
+#include "platform/PackedPixels.h"
 
 namespace modules::gpu::framework {
 
@@ -26,6 +27,9 @@ public:
     // A static texture holding the premultiplied picture, filtered linearly;
     // null (traced) for an empty picture or when the device makes none.
     SDL_Texture* upload(const platform::BitmapData& picture);
+    // The same from a packed picture, band by band: no copy of the whole
+    // picture is made. Rows after a damaged band stay transparent (traced).
+    SDL_Texture* upload(const platform::PackedPixels::Bands& picture);
 
     // The device reset: every texture is made again from its source. False
     // when the device could not make one (the device is unusable).
@@ -34,9 +38,10 @@ public:
     void shutdown();
     // Has the driver give back the memory of the textures freed since the
     // last frame. A software OpenGL driver keeps a freed texture that a
-    // frame drew until that work is done and new work has started; this
-    // waits for it, starts work that shows nowhere (the back buffer, which
-    // every frame clears before it draws) and waits again.
+    // frame drew until that work is done and new work has started, and the
+    // last one drawn until another is drawn; this waits for the work,
+    // draws a texel of a texture of its own where nothing shows (the back
+    // buffer, which every frame clears before it draws) and waits again.
     void settle();
 
     // Textures alive on the device.
@@ -55,6 +60,8 @@ private:
     void touch() { ++revision_; }
 
     SDL_Renderer* renderer_;
+    // The one texel `settle` draws; made at its first call.
+    SDL_Texture* texel_ = nullptr;
     std::vector<Texture*> textures_;
     unsigned long revision_ = 0;
 };

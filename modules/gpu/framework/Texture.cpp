@@ -102,11 +102,18 @@ bool Texture::makeResident() {
 bool Texture::restore() {
     freeTexture();
     if (disposed_ || evicted_ || !source_ || !device_->alive()) return true;
-    Ref<platform::BitmapData> picture = source_();
-    if (!picture || picture->empty()) return true;  // nothing to show, the device is fine
-    width_ = picture->width();
-    height_ = picture->height();
-    texture_ = device_->upload(*picture);
+    const Pixels pixels = source_();
+    if (const Ref<platform::BitmapData>& picture = pixels.bitmap; picture && !picture->empty()) {
+        width_ = picture->width();
+        height_ = picture->height();
+        texture_ = device_->upload(*picture);
+    } else if (const Ref<platform::PackedPixels::Bands>& bands = pixels.bands) {
+        width_ = bands->width();
+        height_ = bands->height();
+        texture_ = device_->upload(*bands);
+    } else {
+        return true;  // nothing to show, the device is fine
+    }
     return texture_ != nullptr;
 }
 

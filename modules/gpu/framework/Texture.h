@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <functional>
 
 #include "core/types/RefCounted.h"
@@ -25,7 +26,17 @@ namespace modules::gpu::framework {
 
 class Texture : public core::types::RefCounted {
 public:
-    using Source = std::function<core::types::Ref<platform::BitmapData>()>;
+    // What a source gives: a bitmap, or a packed picture read band by band
+    // straight into the device texture; nothing when it has no pixels.
+    struct Pixels {
+        Pixels() = default;
+        Pixels(std::nullptr_t) {}
+        Pixels(core::types::Ref<platform::BitmapData> b) : bitmap(std::move(b)) {}
+        Pixels(core::types::Ref<platform::PackedPixels::Bands> p) : bands(std::move(p)) {}
+        core::types::Ref<platform::BitmapData> bitmap;
+        core::types::Ref<platform::PackedPixels::Bands> bands;
+    };
+    using Source = std::function<Pixels()>;
 
     // Uploads the picture at once; `source` gives the pixels again after a
     // device reset.
@@ -42,6 +53,8 @@ public:
     int height() const { return height_; }
     bool disposed() const { return disposed_; }
 
+    // Where the pixels come from from now on.
+    void setSource(Source source) { source_ = std::move(source); }
     // Frees the device texture for good.
     void dispose();
 

@@ -54,7 +54,7 @@ protected:
                 return Value();
             }
             fetched.push_back(i);
-            return Value(bitmapOf(i));
+            return pixelsOf(i);
         });
     }
     void TearDown() override {
@@ -83,6 +83,8 @@ protected:
     std::vector<int> hinted;
     // The bitmap the function serves for an atlas index.
     std::function<Ref<platform::BitmapData>(int)> bitmapOf = [](int) { return support::testAtlas(); };
+    // What the function serves: the bitmap, or another form of its pixels.
+    std::function<Value(int)> pixelsOf = [this](int i) { return Value(bitmapOf(i)); };
     Ref<Function> on_dispose;
     Ref<Function> getBitmap;
 };

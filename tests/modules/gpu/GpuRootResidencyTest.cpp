@@ -3,7 +3,8 @@
 // and one unused for the release time goes back to released. Random
 // sequences of images joining and leaving the stage, changing pictures,
 // moving between containers on and off the stage, idle stretches, loads and
-// device resets are checked against the picture computed from scratch.
+// device resets are checked against the picture computed from scratch. The
+// odd atlases come as the image store gives packed pictures, band by band.
 
 #include <SDL.h>
 
@@ -13,6 +14,7 @@
 #include <set>
 
 #include "modules/gpu/GpuRootFixture.h"
+#include "platform/PackedPixels.h"
 
 namespace test_gpu {
 namespace {
@@ -41,6 +43,19 @@ Ref<platform::BitmapData> atlasBitmap(int a) {
     return b;
 }
 
+// The pixels the store gives for atlas a: odd atlases as their packed
+// picture read band by band (the bytes packed once, kept for the run).
+Value atlasPixels(int a) {
+    if (a % 2 == 0) return Value(atlasBitmap(a));
+    static std::array<std::vector<unsigned char>, ATLASES> packed;
+    auto& bytes = packed[size_t(a)];
+    if (bytes.empty()) {
+        Ref<platform::BitmapData> b = atlasBitmap(a);
+        bytes = platform::PackedPixels::pack(b->pixels(), b->width(), b->height());
+    }
+    return Value(platform::PackedPixels::Bands::of(bytes, 2));
+}
+
 class GpuRootResidencyTest : public GpuRootFixture {
 protected:
     void SetUp() override {
@@ -48,6 +63,7 @@ protected:
         start();
         root->setReleaseSeconds(0.1);  // 6 display frames
         bitmapOf = atlasBitmap;
+        pixelsOf = atlasPixels;
     }
     void load(const std::vector<int>& list) {
         auto items = make<Array>(std::vector<Value>(list.begin(), list.end()));
@@ -57,11 +73,18 @@ protected:
         while (root->on_load_progress) window.frames(1);
     }
     // An image of region r of atlas a, made as the engine makes it: the
-    // atlas's bitmap is handed over only while the atlas does not exist.
+    // atlas's pixels are handed over only while the atlas does not exist.
     Ref<Image> picture(int a, int r) {
-        auto image = root->createImage(a * REGIONS + r, a, root->isAtlas(a) ? nullptr : atlasBitmap(a), r * 16, 0,
-                                       16, 16);
-        return image;
+        using Pixels = modules::gpu::framework::Texture::Pixels;
+        Pixels pixels;
+        if (!root->isAtlas(a)) {
+            const Value v = atlasPixels(a);
+            if (auto bitmap = v.as<platform::BitmapData>())
+                pixels = Pixels(bitmap);
+            else
+                pixels = Pixels(v.as<platform::PackedPixels::Bands>());
+        }
+        return root->createImage(a * REGIONS + r, a, pixels, r * 16, 0, 16, 16);
     }
     bool onStage(const Ref<Sprite>& s) const {
         for (const Sprite* p = s.get(); p; p = p->parent())

@@ -22,4 +22,10 @@ Ref<BitmapData> ClipCache::get_image() const {
     return source ? source->getBitmapData(image_index) : nullptr;
 }
 
+core::types::Value ClipCache::get_pixels() const {
+    if (image) return core::types::Value(image);
+    IImageSource* source = IImageSource::current();
+    return source ? source->getPixels(image_index) : core::types::Value();
+}
+
 }  // namespace core::display::clip

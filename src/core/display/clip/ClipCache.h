@@ -8,6 +8,7 @@
 // region's place in it, and fetches the atlas from the store when asked.
 
 #include "core/types/RefCounted.h"
+#include "core/types/Value.h"
 #include "platform/BitmapData.h"
 
 namespace core::display::clip {
@@ -21,6 +22,8 @@ public:
     // `image` when set, else the image store's bitmap at `image_index`
     // (made on demand); null when neither exists.
     core::types::Ref<platform::BitmapData> get_image() const;
+    // The image source's pixels of the bitmap (IImageSource::getPixels).
+    core::types::Value get_pixels() const;
 
     core::types::Ref<platform::BitmapData> image;
     // The image store's bitmap holding the region, when `image` is null.

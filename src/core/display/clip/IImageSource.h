@@ -6,6 +6,7 @@
 
 #include "core/display/clip/ClipCache.h"
 #include "core/types/RefCounted.h"
+#include "core/types/Value.h"
 #include "platform/BitmapData.h"
 #include "platform/Service.h"
 
@@ -17,6 +18,10 @@ public:
     virtual core::types::Ref<ClipCache> getImageByIndex(int index) = 0;
     // The bitmap of the bitmap index (made on demand), or null.
     virtual core::types::Ref<platform::BitmapData> getBitmapData(int index) = 0;
+    // The pixels of the bitmap index for the GPU layer: its bitmap, or a
+    // form the GPU layer reads into a texture without a copy of the whole
+    // (platform::PackedPixels::Bands).
+    virtual core::types::Value getPixels(int index) { return core::types::Value(getBitmapData(index)); }
 };
 
 }  // namespace core::display::clip

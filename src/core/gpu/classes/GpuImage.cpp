@@ -10,7 +10,7 @@ GpuImage::GpuImage(Ref<GpuBridge> bridge, core::display::Clip* clip, int index, 
     : GpuDisplayObject(std::move(bridge), clip), index(index) {
     const int atlas = region.image_index;
     Value bitmap;
-    if (!call(GpuBridge::isAtlas, {atlas}).toBool()) bitmap = Value(region.get_image());
+    if (!call(GpuBridge::isAtlas, {atlas}).toBool()) bitmap = region.get_pixels();
     hold(call(GpuBridge::createImage, {index, atlas, bitmap, region.x, region.y, region.width, region.height}));
 }
 
