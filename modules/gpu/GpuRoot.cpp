@@ -54,11 +54,13 @@ Ref<T> handle(const Args& a, size_t i) {
     return v.isHandle() ? v.as<T>() : nullptr;
 }
 
-// A bitmap, or a packed picture's bands.
-framework::Texture::Pixels pixels(const Args& a, size_t i) {
-    if (Ref<BitmapData> bitmap = handle<BitmapData>(a, i)) return bitmap;
-    return handle<platform::PackedPixels::Bands>(a, i);
+// A bitmap, or a packed picture's bands, from a value.
+framework::Texture::Pixels pixelsOf(const Value& v) {
+    if (!v.isHandle()) return {};
+    if (Ref<BitmapData> bitmap = v.as<BitmapData>()) return bitmap;
+    return v.as<platform::PackedPixels::Bands>();
 }
+framework::Texture::Pixels pixels(const Args& a, size_t i) { return pixelsOf(arg(a, i)); }
 
 // An atlas with nothing to show, for an image that cannot have one.
 Ref<TextureAtlas> emptyAtlas() { return make<TextureAtlas>(make<framework::Texture>(nullptr, BitmapData(0, 0))); }
@@ -238,10 +240,7 @@ void GpuRoot::announce(int a) {
 framework::Texture::Pixels GpuRoot::fetchPixels(int a) {
     Ref<Function> get = on_get_bitmap_data;
     if (!get) return {};
-    Value v = get->call({a});
-    if (!v.isHandle()) return {};
-    if (Ref<BitmapData> bitmap = v.as<BitmapData>()) return bitmap;
-    return v.as<platform::PackedPixels::Bands>();
+    return pixelsOf(get->call({a}));
 }
 
 void GpuRoot::prefetchBitmap(int a) {
@@ -275,9 +274,7 @@ Ref<TextureAtlas> GpuRoot::makeAtlas(int a, const framework::Texture::Pixels& pi
     if (!resident && on_get_bitmap_data) {
         // Its pixels come from the image store when an image of it joins
         // the stage.
-        const int w = pixels.bitmap ? pixels.bitmap->width() : pixels.bands ? pixels.bands->width() : 0;
-        const int h = pixels.bitmap ? pixels.bitmap->height() : pixels.bands ? pixels.bands->height() : 0;
-        textures_atlas[a] = make<TextureAtlas>(make<framework::Texture>(device, w, h, source));
+        textures_atlas[a] = make<TextureAtlas>(make<framework::Texture>(device, pixels.width(), pixels.height(), source));
         unused_frames_[a] = 0;
         announce(a);
         return textures_atlas[a];

@@ -35,6 +35,9 @@ public:
         Pixels(core::types::Ref<platform::PackedPixels::Bands> p) : bands(std::move(p)) {}
         core::types::Ref<platform::BitmapData> bitmap;
         core::types::Ref<platform::PackedPixels::Bands> bands;
+        // The picture's size; 0 x 0 without one.
+        int width() const { return bitmap ? bitmap->width() : bands ? bands->width() : 0; }
+        int height() const { return bitmap ? bitmap->height() : bands ? bands->height() : 0; }
     };
     using Source = std::function<Pixels()>;
 
