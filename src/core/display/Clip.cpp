@@ -82,6 +82,7 @@ IDisplayObject* Clip::getContainer() {
     if (!display_object_ && b) {
         display_object_ = b->createContainer();
         container_backend_ = b;
+        writer_ = display_object_ ? display_object_->placementWriter() : PlacementWriter();
     }
     return display_object_.get();
 }
@@ -90,6 +91,7 @@ void Clip::remirror() {
     Ref<Clip> self(this);
     display_object_ = nullptr;
     container_backend_ = nullptr;
+    writer_ = PlacementWriter();
     display_text_ = nullptr;
     has_drawable_ = false;
     if (abstractClass) return;
@@ -126,30 +128,43 @@ bool Clip::isAncestorOf(const Clip* node) const {
 
 // ---- Properties ----------------------------------------------------------
 
-double Clip::setPlacement(double& field, double v, void (IDisplayObject::*write)(double)) {
+void Clip::writePlacement(PlacementWriter::Property property, double v) {
+    if (abstractClass) return;
+    // The container in force needs no look-up: the writer exists exactly
+    // while the container does, and the back end is the one that made it.
+    if (!writer_.write || container_backend_ != IDisplayBackend::current()) {
+        if (!getContainer()) return;
+    }
+    writer_(property, v);
+}
+
+double Clip::setPlacement(double& field, double v, PlacementWriter::Property property) {
     if (v != field) {
         field = v;
         ___local_rect = nullptr;
-        recalc_transform(UPDATE_ALL, UPDATE_RECT);
-        writeDisplay([&](IDisplayObject& c) { (c.*write)(v); });
+        // A node marked since the last pass with every bit stays as it is
+        // (recalc_transform's own test, without the call).
+        constexpr int marked = UPDATE_WAS | UPDATE_ALL;
+        if ((___params_recalc & marked) != marked) recalc_transform(UPDATE_ALL, UPDATE_RECT);
+        writePlacement(property, v);
     }
     return v;
 }
 
 double Clip::set_x(double v) {
-    return setPlacement(x, v, &IDisplayObject::setX);
+    return setPlacement(x, v, PlacementWriter::X);
 }
 
 double Clip::set_y(double v) {
-    return setPlacement(y, v, &IDisplayObject::setY);
+    return setPlacement(y, v, PlacementWriter::Y);
 }
 
 double Clip::set_scaleX(double v) {
-    return setPlacement(scaleX, v, &IDisplayObject::setScaleX);
+    return setPlacement(scaleX, v, PlacementWriter::ScaleX);
 }
 
 double Clip::set_scaleY(double v) {
-    return setPlacement(scaleY, v, &IDisplayObject::setScaleY);
+    return setPlacement(scaleY, v, PlacementWriter::ScaleY);
 }
 
 double Clip::set_rotation(double v) {
@@ -160,7 +175,7 @@ double Clip::set_rotation(double v) {
         v = v - 360 * std::floor(v / 360);
         v = v - 360;
     }
-    return setPlacement(rotation, v, &IDisplayObject::setRotation);
+    return setPlacement(rotation, v, PlacementWriter::Rotation);
 }
 
 double Clip::set_alpha(double v) {
@@ -171,7 +186,7 @@ double Clip::set_alpha(double v) {
     if (v != alpha) {
         alpha = v;
         add_update();
-        writeDisplay([&](IDisplayObject& c) { c.setAlpha(v); });
+        writePlacement(PlacementWriter::Alpha, v);
     }
     return v;
 }
@@ -183,7 +198,7 @@ bool Clip::set_visible(bool v) {
         calcGlobalVisible();
         if (root) add_render_update();
         recalc_transform(UPDATE_RECT, UPDATE_RECT);
-        writeDisplay([&](IDisplayObject& c) { c.setVisible(v); });
+        writePlacement(PlacementWriter::Visible, v ? 1 : 0);
     }
     return v;
 }

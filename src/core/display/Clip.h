@@ -481,12 +481,12 @@ private:
     // White-box tests write probes into the dirty marking through this.
     friend struct ClipProbe;
 
+    // What a placement write reads and writes comes first, together, so that
+    // a write to a node that has left the caches takes one or two lines of
+    // it: the placement, the dirty bits, the parent (for the first mark),
+    // the headless flag, the writer to the back end and the back end it
+    // belongs to, the box in the parent's space it drops. The rest follows.
     Clip* parent = nullptr;
-    // The root while attached, else null.
-    Clip* root = nullptr;
-    std::optional<std::string> name;
-    std::vector<core::types::Ref<Clip>> children;
-
     // Before the constructor's first writes the numbers hold no value, so
     // each of those writes finds a change and reaches the back end.
     double x = kUnset;
@@ -495,8 +495,20 @@ private:
     double scaleY = kUnset;
     double rotation = kUnset;
     double alpha = kUnset;
+    int ___params_recalc = 0;
+    bool abstractClass = false;
     bool visible = false;
     bool globalVisible = false;
+    // The writer of `display_object_`'s placement (empty while there is no
+    // container) and the back end that made the container.
+    PlacementWriter writer_;
+    const void* container_backend_ = nullptr;
+    core::types::Ref<core::types::Rectangle> ___local_rect;
+    std::vector<core::types::Ref<Clip>> children;
+
+    // The root while attached, else null.
+    Clip* root = nullptr;
+    std::optional<std::string> name;
     std::string blendMode = BLEND_MODE_NORMAL;
 
     std::optional<std::vector<core::types::Point>> mask;
@@ -524,20 +536,15 @@ private:
     bool has_drawable_ = false;
 
     core::types::Ref<core::events::EventDispatcher> eventDispatcher;
-    bool abstractClass = false;
 
     core::types::Matrix2D transform;
     core::types::Matrix2D ___global_transform;
     core::types::Rectangle ___rect;
     bool ___recalc_rect = false;
-    core::types::Ref<core::types::Rectangle> ___local_rect;
     core::types::Ref<core::types::Rectangle> ___global_rect;
     core::types::Ref<core::types::Rectangle> ___global_mask_rect;
-    int ___params_recalc = 0;
 
     core::types::Ref<IDisplayObject> display_object_;
-    // The back end that made `display_object_`.
-    const void* container_backend_ = nullptr;
 
     static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
@@ -550,7 +557,10 @@ private:
     void fire(const char* type);
     // A position, scale or rotation: store, drop the box in the parent's
     // space, mark, write through; only on a change.
-    double setPlacement(double& field, double v, void (IDisplayObject::*write)(double));
+    double setPlacement(double& field, double v, PlacementWriter::Property property);
+    // Writes a placement, alpha or visibility through to the container, as
+    // writeDisplay does with the container's setter.
+    void writePlacement(PlacementWriter::Property property, double v);
     void updatePass();
     void processNode(const core::types::Matrix2D* parentGlobal);
     void markDown(int own);

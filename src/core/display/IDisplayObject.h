@@ -10,6 +10,7 @@
 // adds one drawable object to its container, drawn above the children's
 // containers.
 
+#include <cstdint>
 #include <string>
 
 #include "core/display/IDisplayText.h"
@@ -21,6 +22,43 @@ namespace core::display {
 namespace clip {
 class Graphics;
 }
+
+class IDisplayObject;
+
+// A way to one object's placement, alpha and visibility that a node keeps
+// next to its own placement, so that its most frequent writes reach the back
+// end's object without passing through the container object first:
+// `write(target, property, value)` does what the matching setter of the
+// container does (rotation in degrees; visibility 1 or 0). It stays valid
+// while the node holds the container it came from.
+struct PlacementWriter {
+    enum Property : uint8_t { X, Y, ScaleX, ScaleY, Rotation, Alpha, Visible };
+    using Write = void (*)(void* target, Property property, double value);
+
+    void* target = nullptr;
+    Write write = nullptr;
+
+    // Through the object's own setters.
+    static PlacementWriter of(IDisplayObject& object);
+    // A writer to an object of type T, which has the setters of a
+    // container (setX, ..., setVisible).
+    template <class T>
+    static PlacementWriter to(T& object) {
+        return {&object, [](void* target, Property property, double v) {
+                    T& o = *static_cast<T*>(target);
+                    switch (property) {
+                    case X: o.setX(v); break;
+                    case Y: o.setY(v); break;
+                    case ScaleX: o.setScaleX(v); break;
+                    case ScaleY: o.setScaleY(v); break;
+                    case Rotation: o.setRotation(v); break;
+                    case Alpha: o.setAlpha(v); break;
+                    case Visible: o.setVisible(v != 0); break;
+                    }
+                }};
+    }
+    void operator()(Property property, double value) const { write(target, property, value); }
+};
 
 class IDisplayObject : public virtual core::types::RefCounted {
 public:
@@ -60,6 +98,15 @@ public:
     virtual void addImage(const clip::Graphics& image) = 0;
     virtual core::types::Ref<IDisplayText> addTextField(const clip::Graphics& text) = 0;
     virtual void removeDrawable() = 0;
+
+    // The writer of this object's placement, alpha and visibility; by
+    // default through the setters above. A back end whose setters only pass
+    // the value on gives one that writes to the object behind.
+    virtual PlacementWriter placementWriter() { return PlacementWriter::of(*this); }
 };
+
+inline PlacementWriter PlacementWriter::of(IDisplayObject& object) {
+    return to(object);
+}
 
 }  // namespace core::display

@@ -19,6 +19,10 @@ using platform::TextFormat;
 NativeDisplayObject::NativeDisplayObject(Ref<platform::DisplayContainer> container)
     : container_(std::move(container)) {}
 
+PlacementWriter NativeDisplayObject::placementWriter() {
+    return PlacementWriter::to(*container_);
+}
+
 // Made with the first child: a leaf draws no empty sprite every frame.
 platform::DisplayContainer* NativeDisplayObject::makeChilds() {
     if (!childs_) {

@@ -35,6 +35,8 @@ public:
     void setBlendMode(const std::string& mode) override { container_->setBlendMode(mode); }
     void setMask(const core::types::Rectangle& box) override { container_->setMask(box); }
     void clearMask() override { container_->clearMask(); }
+    // Straight to the container of the display list.
+    PlacementWriter placementWriter() override;
 
     void addChild(const core::types::Ref<IDisplayObject>& child) override;
     void removeChild(const core::types::Ref<IDisplayObject>& child) override;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -178,6 +181,96 @@ TEST_F(NativeBackend, TextNodeWritesItsText) {
     const double shortWidth = t->get_textWidth();
     t->set_text("Level 3 of many more");
     EXPECT_GT(t->get_textWidth(), shortWidth);
+}
+
+// Placement, alpha and visibility written in random orders, mixed with reads
+// of matrices and bounds, re-parenting, re-ordering, removals, headless
+// nodes and changes of back end: every node's container shows what the
+// node holds, a headless node's container is not written, and a node
+// written after a change of back end has a container of the new one.
+TEST_F(NativeBackend, PlacementWritesFollowRandomChangesAndBackEndSwitches) {
+    const std::vector<double> places{0, 5, 12.5, -7}, scales{1, 0.5, 2, -1}, turns{0, 90, 400, -30, -725};
+    const std::vector<double> alphas{0, 0.5, 1, 2, -1};
+    for (unsigned seed = 0; seed < 300; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+        std::vector<Ref<Clip>> nodes{root};
+        const auto make_node = [&] {
+            const size_t kind = pick(6);
+            Ref<Clip> n = kind == 0   ? Ref<Clip>(Clip::create<Headless>())
+                          : kind < 3 ? Ref<Clip>(Clip::create<Sprite>(static_cast<int>(pick(4))))
+                                     : Clip::create<Clip>();
+            nodes[pick(nodes.size())]->addChild(n);
+            nodes.push_back(n);
+        };
+        for (int i = 0; i < 8; ++i) make_node();
+        // Back ends installed on top of the fixture's, the last one in force.
+        std::vector<std::unique_ptr<core::display::NativeDisplayBackend>> others;
+        // Each node's container when the back end last changed (held, so
+        // that no new object takes its place in memory).
+        std::map<const Clip*, Ref<core::display::IDisplayObject>> before_switch;
+        // What a headless node's container showed when first seen headless.
+        std::map<const Clip*, std::pair<Ref<core::display::IDisplayObject>, std::vector<double>>> frozen;
+        for (int step = 0; step < 60; ++step) {
+            Clip& n = *nodes[pick(nodes.size())];
+            const size_t op = pick(14);
+            const auto placement = [](const Clip& c) {
+                return std::vector<double>{c.get_x(),     c.get_y(),     c.get_scaleX(),
+                                           c.get_scaleY(), c.get_rotation(), c.get_alpha(),
+                                           c.get_visible() ? 1.0 : 0.0};
+            };
+            const std::vector<double> was = placement(n);
+            switch (op) {
+            case 0: n.set_x(places[pick(places.size())]); break;
+            case 1: n.set_y(places[pick(places.size())]); break;
+            case 2: n.set_scaleX(scales[pick(scales.size())]); break;
+            case 3: n.set_scaleY(scales[pick(scales.size())]); break;
+            case 4: n.set_rotation(turns[pick(turns.size())]); break;
+            case 5: n.set_alpha(alphas[pick(alphas.size())]); break;
+            case 6: n.set_visible(pick(2) == 0); break;
+            case 7:
+                n.get_globalTransform();
+                n.get_global_rect();
+                n.get_width();
+                break;
+            case 8: nodes[pick(nodes.size())]->addChild(Ref<Clip>(&n)); break;
+            case 9: n.remove(); break;
+            case 10:
+                if (n.get_parent()) n.get_parent()->setChildIndex(Ref<Clip>(&n), static_cast<int>(pick(4)));
+                break;
+            case 11: make_node(); break;
+            case 12:
+                if (pick(3) == 0) {
+                    others.push_back(std::make_unique<core::display::NativeDisplayBackend>());
+                    before_switch.clear();
+                    for (const auto& c : nodes) before_switch[c.get()] = c->get_container();
+                }
+                break;
+            default:
+                if (pick(4) == 0) root->remirror();
+                break;
+            }
+            const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            if (op <= 6 && placement(n) != was && !n.get_abstractClass() && before_switch.count(&n)) {
+                ASSERT_NE(n.get_container(), before_switch[&n]) << where << ": an old container written";
+            }
+            for (const auto& c : nodes) {
+                auto* o = dynamic_cast<NativeDisplayObject*>(c->get_container().get());
+                if (!o) continue;
+                const platform::DisplayContainer& k = *o->container();
+                const std::vector<double> shown{k.x(), k.y(), k.scaleX(), k.scaleY(), k.rotation(), k.alpha(),
+                                                k.visible() ? 1.0 : 0.0};
+                if (c->get_abstractClass()) {
+                    auto& [seen_in, seen] = frozen[c.get()];
+                    if (seen_in != c->get_container()) seen_in = c->get_container(), seen = shown;
+                    ASSERT_EQ(shown, seen) << where << ": headless written";
+                } else
+                    ASSERT_EQ(shown, placement(*c)) << where;
+            }
+        }
+        for (const auto& c : nodes) c->remove();
+        while (!others.empty()) others.pop_back();
+    }
 }
 
 }  // namespace

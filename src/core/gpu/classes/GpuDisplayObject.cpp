@@ -46,6 +46,26 @@ double GpuDisplayObject::set_rotation(double degrees) {
     return degrees;
 }
 
+core::display::PlacementWriter GpuDisplayObject::placementWriter() {
+    using core::display::PlacementWriter;
+    static_assert(int(PlacementWriter::X) == int(Property::X) && int(PlacementWriter::Y) == int(Property::Y) &&
+                  int(PlacementWriter::ScaleX) == int(Property::ScaleX) &&
+                  int(PlacementWriter::ScaleY) == int(Property::ScaleY) &&
+                  int(PlacementWriter::Rotation) == int(Property::Rotation) &&
+                  int(PlacementWriter::Alpha) == int(Property::Alpha) &&
+                  int(PlacementWriter::Visible) == int(Property::Visible));
+    platform::ModuleNode* n = direct();
+    if (!n) return PlacementWriter::of(*this);
+    // What set_x and the others send the handle, without this object.
+    return {n, [](void* target, PlacementWriter::Property property, double v) {
+                if (property == PlacementWriter::Rotation)
+                    v *= MathUtils::DEG2RAD;
+                else if (property == PlacementWriter::Visible)
+                    v = v != 0 ? 1 : 0;
+                static_cast<platform::ModuleNode*>(target)->setProperty(Property(property), v);
+            }};
+}
+
 void GpuDisplayObject::setMaskRect(const Ref<Rectangle>& rect) { call(GpuBridge::setClipRect, {item, rect}); }
 
 void GpuDisplayObject::setMask(const Rectangle& box) {

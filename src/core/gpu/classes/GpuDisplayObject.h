@@ -67,6 +67,10 @@ public:
         return nullptr;
     }
     void removeDrawable() override {}
+    // Straight to the handle when it takes writes by direct call (the
+    // handle is set once, when the adapter is made); else through the
+    // setters.
+    core::display::PlacementWriter placementWriter() override;
 
     const core::types::Ref<GpuBridge>& bridge() const { return bridge_; }
 
