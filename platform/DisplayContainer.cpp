@@ -59,7 +59,7 @@ void DisplayContainer::removeChild(const Ref<DisplayObject>& child) {
 
 void DisplayContainer::detach(int index) {
     Ref<DisplayObject> child = children_[index];
-    renderState().uncovered.add(child->renderState().box);
+    uncovered_.add(child->renderState().box);
     children_.erase(children_.begin() + index);
     child->parent_ = nullptr;
     renderState().dirty |= RenderState::BELOW;
@@ -77,7 +77,7 @@ void DisplayContainer::setChildIndex(const Ref<DisplayObject>& child, int index)
     children_.erase(children_.begin() + at);
     children_.insert(children_.begin() + index, keep);
     // Only the pixels under the moved child can change.
-    renderState().uncovered.add(keep->renderState().box);
+    uncovered_.add(keep->renderState().box);
     renderState().dirty |= RenderState::BELOW;
     changedBelow();
 }

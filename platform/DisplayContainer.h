@@ -32,12 +32,17 @@ public:
     int numChildren() const { return int(children_.size()); }
     const std::vector<core::types::Ref<DisplayObject>>& children() const { return children_; }
 
+    // For the compositor that draws it: the boxes of children that left or
+    // moved since it last drew; kept only while the container is marked.
+    Box& uncovered() { return uncovered_; }
+
 private:
     bool isSelfOrAncestor(const DisplayObject* o) const;
     void insert(const core::types::Ref<DisplayObject>& child, int index);
     void detach(int index);
 
     std::vector<core::types::Ref<DisplayObject>> children_;
+    Box uncovered_;
 };
 
 }  // namespace platform

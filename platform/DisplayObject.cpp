@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/types/Numbers.h"
 #include "platform/DisplayContainer.h"
@@ -10,13 +11,40 @@ namespace platform {
 
 using core::types::Numbers;
 
-DisplayObject::DisplayObject(Kind kind, int id, core::types::Ref<DisplayJournal> journal)
-    : kind_(kind), id_(id), journal_(std::move(journal)) {}
+static_assert(sizeof(void*) != 8 || sizeof(DisplayObject) == 3 * 64,
+              "what a frame reads of an object takes three cache lines");
+
+DisplayObject::DisplayObject(Kind kind, int id, core::types::Ref<DisplayJournal> journal) : kind_(kind), id_(id) {
+    if (journal) {
+        extra().journal = std::move(journal);
+        recording_ = true;
+    }
+}
 
 DisplayObject::~DisplayObject() = default;
 
+DisplayObject::Extra& DisplayObject::extra() {
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    return *extra_;
+}
+
+const core::types::Rectangle& DisplayObject::mask() const {
+    static const core::types::Rectangle none;
+    return extra_ ? extra_->mask : none;
+}
+
+const std::string& DisplayObject::blendModeName() const {
+    // The names of all modes, made once: an object keeps only its mode.
+    static const auto names = [] {
+        std::vector<std::string> v;
+        for (int m = 0; m <= int(BlendMode::Hardlight); ++m) v.emplace_back(platform::blendModeName(BlendMode(m)));
+        return v;
+    }();
+    return names[size_t(blend_)];
+}
+
 void DisplayObject::note(const std::string& line) const {
-    if (journal_) journal_->add(label() + " " + line);
+    if (recording_) extra_->journal->add(label() + " " + line);
 }
 
 void DisplayObject::changed() {
@@ -60,7 +88,6 @@ void DisplayObject::setBlendMode(const std::string& name) {
     BlendMode mode = blendModeFromName(name);
     if (mode == blend_) return;
     blend_ = mode;
-    blend_name_ = platform::blendModeName(mode);
     changed();
 }
 
@@ -72,9 +99,10 @@ void DisplayObject::setMask(const core::types::Rectangle& box) {
         return;
     double x0 = std::min(box.x, box.x + box.width), x1 = std::max(box.x, box.x + box.width);
     double y0 = std::min(box.y, box.y + box.height), y1 = std::max(box.y, box.y + box.height);
-    if (has_mask_ && mask_.x == x0 && mask_.y == y0 && mask_.width == x1 - x0 && mask_.height == y1 - y0) return;
+    core::types::Rectangle& mask = extra().mask;
+    if (has_mask_ && mask.x == x0 && mask.y == y0 && mask.width == x1 - x0 && mask.height == y1 - y0) return;
     has_mask_ = true;
-    mask_.setRectangle(x0, y0, x1 - x0, y1 - y0);
+    mask.setRectangle(x0, y0, x1 - x0, y1 - y0);
     changed();
 }
 
@@ -82,7 +110,7 @@ void DisplayObject::clearMask() {
     note("unmask");
     if (!has_mask_) return;
     has_mask_ = false;
-    mask_.setRectangle(0, 0, 0, 0);
+    extra().mask.setRectangle(0, 0, 0, 0);
     changed();
 }
 

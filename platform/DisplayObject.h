@@ -13,6 +13,8 @@
 // is not a finite number ignores it.
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/types/Rectangle.h"
@@ -24,9 +26,9 @@ namespace platform {
 
 class DisplayContainer;
 
-class DisplayObject : public core::types::RefCounted {
+class alignas(64) DisplayObject : public core::types::RefCounted {
 public:
-    enum class Kind { Container, Bitmap, Text };
+    enum class Kind : uint8_t { Container, Bitmap, Text };
 
     // An axis-aligned box in window pixels, edges x0 <= x1, y0 <= y1; empty
     // when either side has no extent.
@@ -60,11 +62,6 @@ public:
         static constexpr unsigned BELOW = 2;  // something inside it changed
         unsigned dirty = SELF;
         Box box;  // what it covered when last drawn (with its subtree)
-        // Its place on the window (x' = a x + c y + e, y' = b x + d y + f)
-        // as last measured: current for every object drawn, since a change
-        // above an object measures it again.
-        double matrix[6] = {1, 0, 0, 1, 0, 0};
-        Box uncovered;  // a container's: boxes of children that left or moved
     };
 
     ~DisplayObject() override;
@@ -97,15 +94,19 @@ public:
     double alpha() const { return alpha_; }
     bool visible() const { return visible_; }
     BlendMode blendMode() const { return blend_; }
-    const std::string& blendModeName() const { return blend_name_; }
+    const std::string& blendModeName() const;
     bool hasMask() const { return has_mask_; }
     // The mask in the object's own space (x, y, width, height); zero
     // without a mask.
-    const core::types::Rectangle& mask() const { return mask_; }
+    const core::types::Rectangle& mask() const;
 
     DisplayContainer* parent() const { return parent_; }
 
     RenderState& renderState() { return render_; }
+    // Its place on the window (x' = a x + c y + e, y' = b x + d y + f) as
+    // the compositor last measured it: current for every object drawn,
+    // since a change above an object measures it again.
+    double* renderMatrix() { return matrix_; }
 
 protected:
     DisplayObject(Kind kind, int id, core::types::Ref<DisplayJournal> journal);
@@ -116,27 +117,39 @@ protected:
     // Marks the ancestors only.
     void changedBelow();
     void note(const std::string& line) const;
-    bool recording() const { return bool(journal_); }
+    bool recording() const { return recording_; }
 
 private:
     friend class DisplayContainer;
 
     void setNumber(double& field, double v, const char* name);
 
-    // What a frame's walk reads of every object comes first, together, so
-    // that it takes few cache lines; the rest follows.
+    // What the journal and a mask need, made only for objects that have
+    // either.
+    struct Extra {
+        core::types::Ref<DisplayJournal> journal;
+        core::types::Rectangle mask;
+    };
+    Extra& extra();
+
+    // Laid out by what a frame reads together, one cache line each (the
+    // object starts on a line): the marks and box that the walk over a
+    // container's children reads of each; the place, flags and parent that
+    // a setter and the measure read; the matrix the measure writes and the
+    // paint reads. What a derived object adds starts on the next line.
+    RenderState render_;
     Kind kind_;
     bool visible_ = true;
     bool has_mask_ = false;
+    bool recording_ = false;  // it has a journal
     BlendMode blend_ = BlendMode::Normal;
-    double alpha_ = 1;
-    RenderState render_;
-    double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0;
-    int id_;
-    core::types::Ref<DisplayJournal> journal_;
-    std::string blend_name_ = "normal";
-    core::types::Rectangle mask_;
+    double x_ = 0, y_ = 0;
     DisplayContainer* parent_ = nullptr;
+    double scale_x_ = 1, scale_y_ = 1, rotation_ = 0;
+    double alpha_ = 1;
+    double matrix_[6] = {1, 0, 0, 1, 0, 0};
+    std::unique_ptr<Extra> extra_;
+    int id_;
 };
 
 }  // namespace platform

@@ -60,13 +60,13 @@ cairo_matrix_t localMatrix(const DisplayObject& o) {
     return m;
 }
 
-void keepMatrix(DisplayObject::RenderState& rs, const cairo_matrix_t& m) {
-    double* k = rs.matrix;
+void keepMatrix(DisplayObject& o, const cairo_matrix_t& m) {
+    double* k = o.renderMatrix();
     k[0] = m.xx, k[1] = m.yx, k[2] = m.xy, k[3] = m.yy, k[4] = m.x0, k[5] = m.y0;
 }
 
-cairo_matrix_t keptMatrix(const DisplayObject::RenderState& rs) {
-    const double* k = rs.matrix;
+cairo_matrix_t keptMatrix(DisplayObject& o) {
+    const double* k = o.renderMatrix();
     cairo_matrix_t m;
     cairo_matrix_init(&m, k[0], k[1], k[2], k[3], k[4], k[5]);
     return m;
@@ -124,28 +124,6 @@ cairo_operator_t operatorOf(BlendMode mode) {
         case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
         case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
         default: return CAIRO_OPERATOR_OVER;
-    }
-}
-
-// Starts loading the part of an object that a frame's walk reads (the
-// fields each object leads with, then a bitmap's own), so that the next
-// sibling is in cache by the time the current one is drawn.
-void prefetchObject(const DisplayObject* o) {
-    const char* p = reinterpret_cast<const char*>(o);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
-    if (o->kind() == DisplayObject::Kind::Bitmap) __builtin_prefetch(p + sizeof(DisplayObject));
-}
-
-// Starts loading what an object already in cache points to: a bitmap's
-// picture, a container's first child.
-void prefetchBelow(const DisplayObject& o) {
-    if (o.kind() == DisplayObject::Kind::Bitmap) {
-        if (auto* data = static_cast<const DisplayBitmap&>(o).bitmapData().get()) __builtin_prefetch(data);
-    } else if (o.kind() == DisplayObject::Kind::Container) {
-        const auto& kids = static_cast<const DisplayContainer&>(o).children();
-        if (!kids.empty()) __builtin_prefetch(kids.front().get());
     }
 }
 
@@ -208,6 +186,74 @@ public:
     std::map<Key, ScaledCopy> entries;
     std::map<std::array<int, 4>, bool> opacity;
 };
+
+// Loading ahead of a walk over a container's children. Visiting a child
+// reads a chain of objects, each found through the one before: the child,
+// its list of children or its picture, the first child or the picture's
+// surfaces, and so on. The walk starts loading the children `step`,
+// 2 `step`, ... places ahead one step further down each chain, so that
+// every step reads only what an earlier one loaded, and no load waits for
+// memory.
+constexpr int AHEAD_LEVELS = 5;
+// Places between the steps: the measure visits a child in a fraction of a
+// memory load's time; drawing one takes far longer.
+constexpr size_t MEASURE_STEP = 2;
+constexpr size_t PAINT_STEP = 1;
+
+// Starts loading the lines of an object, reading nothing of it: the three
+// it leads with and what a container or a bitmap adds.
+[[gnu::always_inline]] inline void prefetchLines(const DisplayObject* o) {
+    const char* p = reinterpret_cast<const char*>(o);
+    for (int k = 0; k < 5; ++k) __builtin_prefetch(p + 64 * k);
+}
+
+// Starts loading step `level` of the chain under the object, whose steps
+// before it are loaded: 0 its own lines; a container's 1 list of children,
+// then from 2 on the first child's steps; a bitmap's 1 picture, 2 its
+// surfaces, 3 the pattern that draws it whole.
+[[gnu::always_inline]] inline void aheadOf(const DisplayObject* o, int level) {
+    while (level >= 2 && o->kind() == DisplayObject::Kind::Container) {
+        const auto& kids = static_cast<const DisplayContainer*>(o)->children();
+        if (kids.empty()) return;
+        o = kids.front().get();
+        level -= 2;
+    }
+    if (level == 0) {
+        prefetchLines(o);
+        return;
+    }
+    if (o->kind() == DisplayObject::Kind::Container) {
+        const auto& kids = static_cast<const DisplayContainer*>(o)->children();
+        if (!kids.empty()) __builtin_prefetch(kids.data());
+    } else if (o->kind() == DisplayObject::Kind::Bitmap) {
+        const BitmapData* data = static_cast<const DisplayBitmap*>(o)->bitmapData().get();
+        if (!data) return;
+        if (level == 1) {
+            __builtin_prefetch(data);
+            __builtin_prefetch(reinterpret_cast<const char*>(data) + 64);
+            return;
+        }
+        // Only this file fills a picture's cache slot, always with a SurfaceCache.
+        const auto* c = static_cast<const SurfaceCache*>(data->cache());
+        if (!c) return;
+        if (level == 2)
+            __builtin_prefetch(c);
+        else if (level == 3 && c->wholePattern)
+            __builtin_prefetch(c->wholePattern);
+    }
+}
+
+// Called before visiting kids[i]. These three are inlined into the walks:
+// the compiler counts a prefetch as no effect, and drops a call to a
+// function made of nothing else.
+[[gnu::always_inline]] inline void lookAhead(const std::vector<core::types::Ref<DisplayObject>>& kids, size_t i,
+                                             size_t step) {
+    const size_t n = kids.size();
+    for (int level = 0; level < AHEAD_LEVELS; ++level) {
+        const size_t at = i + step * size_t(AHEAD_LEVELS - level);
+        if (at < n) aheadOf(kids[at].get(), level);
+    }
+}
 
 cairo_surface_t* viewOf(const BitmapData& img, int sx, int sy, int sw, int sh) {
     auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.pixels()));
@@ -401,13 +447,20 @@ bool CairoCompositor::writePng(const std::string& path) const {
 
 namespace {
 
+// Clears an object's marks, and what a marked container kept of children
+// that left or moved (kept only while it is marked).
+void unmark(DisplayObject& o) {
+    auto& rs = o.renderState();
+    if ((rs.dirty & BELOW) && o.kind() == DisplayObject::Kind::Container)
+        static_cast<DisplayContainer&>(o).uncovered() = {};
+    rs.dirty = 0;
+}
+
 void clearMarks(DisplayObject& o) {
     if (o.kind() != DisplayObject::Kind::Container) return;
     for (auto& c : static_cast<DisplayContainer&>(o).children()) {
-        auto& rs = c->renderState();
-        if (!rs.dirty) continue;  // nothing below an unmarked object is marked
-        rs.dirty = 0;
-        rs.uncovered = {};
+        if (!c->renderState().dirty) continue;  // nothing below an unmarked object is marked
+        unmark(*c);
         clearMarks(*c);
     }
 }
@@ -417,20 +470,19 @@ void clearMarks(DisplayObject& o) {
 // Recomputes the boxes of the whole subtree and clears its marks.
 void CairoCompositor::measure(DisplayObject& o, const cairo_matrix_t& parent) {
     auto& rs = o.renderState();
-    rs.dirty = 0;
-    rs.uncovered = {};
+    unmark(o);
     if (!o.visible()) {
         rs.box = {};
         clearMarks(o);
         return;
     }
     cairo_matrix_t m = deviceMatrix(o, parent);
-    keepMatrix(rs, m);
+    keepMatrix(o, m);
     Box b;
     if (o.kind() == DisplayObject::Kind::Container) {
         const auto& kids = static_cast<DisplayContainer&>(o).children();
         for (size_t i = 0, n = kids.size(); i < n; ++i) {
-            if (i + 1 < n) prefetchObject(kids[i + 1].get());
+            lookAhead(kids, i, MEASURE_STEP);
             measure(*kids[i], m);
             b.add(kids[i]->renderState().box);
         }
@@ -454,19 +506,18 @@ void CairoCompositor::update(DisplayObject& o, const cairo_matrix_t& parent) {
         return;
     }
     if (!(rs.dirty & BELOW)) return;
-    rs.dirty = 0;
-    addDamage(rs.uncovered);
-    rs.uncovered = {};
+    if (o.kind() == DisplayObject::Kind::Container) addDamage(static_cast<DisplayContainer&>(o).uncovered());
+    unmark(o);
     if (!o.visible() || o.kind() != DisplayObject::Kind::Container) {
         clearMarks(o);
         return;
     }
     // Its place did not change (it is not marked itself): the one kept.
-    const cairo_matrix_t m = keptMatrix(rs);
+    const cairo_matrix_t m = keptMatrix(o);
     Box b;
     const auto& kids = static_cast<DisplayContainer&>(o).children();
     for (size_t i = 0, n = kids.size(); i < n; ++i) {
-        if (i + 1 < n) prefetchObject(kids[i + 1].get());
+        lookAhead(kids, i, MEASURE_STEP);
         update(*kids[i], m);
         b.add(kids[i]->renderState().box);
     }
@@ -578,7 +629,7 @@ void CairoCompositor::paint(DisplayObject& o, const cairo_matrix_t& parent, doub
     double a = alpha * clamp01(o.alpha());
     if (a <= 0) return;
     if (blendModeDrawsOwn(o.blendMode())) op = operatorOf(o.blendMode());
-    const cairo_matrix_t m = keptMatrix(o.renderState());
+    const cairo_matrix_t m = keptMatrix(o);
     switch (o.kind()) {
         case DisplayObject::Kind::Container: paintContainer(static_cast<DisplayContainer&>(o), m, a, op); break;
         case DisplayObject::Kind::Bitmap: paintBitmap(static_cast<DisplayBitmap&>(o), m, a, op); break;
@@ -603,11 +654,8 @@ void CairoCompositor::paintContainer(DisplayContainer& c, const cairo_matrix_t& 
     }
     const auto& kids = c.children();
     const size_t n = kids.size();
-    if (n > 1) prefetchObject(kids[1].get());
-    if (n > 0) prefetchBelow(*kids[0]);
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 < n) prefetchObject(kids[i + 2].get());
-        if (i + 1 < n) prefetchBelow(*kids[i + 1]);
+        lookAhead(kids, i, PAINT_STEP);
         paint(*kids[i], m, alpha, op);
     }
     if (masked) cairo_restore(cr_);

@@ -129,8 +129,8 @@ TEST(DisplayObject, ChangesMarkTheWayUp) {
     mid->removeChild(leaf);
     EXPECT_EQ(mid->renderState().dirty, BELOW);
     EXPECT_EQ(root->renderState().dirty, BELOW);
-    EXPECT_EQ(mid->renderState().uncovered.x0, 10);
-    EXPECT_EQ(mid->renderState().uncovered.x1, 20);
+    EXPECT_EQ(mid->uncovered().x0, 10);
+    EXPECT_EQ(mid->uncovered().x1, 20);
 }
 
 TEST(DisplayObject, MaskIsNormalisedAndBlendModesReadByName) {

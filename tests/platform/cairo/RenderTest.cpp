@@ -67,6 +67,7 @@ protected:
         list.writePng(std::string("render_") + info->name() + ".png");
     }
     uint32_t at(int x, int y) const { return list.pixel(x, y); }
+    void checkPiecewise(unsigned seed, bool wide, const Ref<DisplayContainer>& top, CairoCompositor& whole);
     struct Probe {
         int x, y;
         uint32_t colour;
@@ -374,12 +375,18 @@ TEST_F(RenderTest, DrawsOnlyWhatChanged) {
     EXPECT_EQ(c.stats().textRasters, rasters + 1);
 }
 
-// Frame after frame of random changes, the picture drawn piece by piece
-// stays equal to one drawn whole.
-TEST_F(RenderTest, PiecewiseEqualsWhole) {
-    std::mt19937 rng(7);
+// Frame after frame of random changes to a scene of groups and pictures
+// under `top`, the picture drawn piece by piece stays equal to one drawn
+// whole by `whole`. The narrow set: three changes a frame of places, turns
+// by eighths, hiding, alpha, scales, re-ordering, and pictures taken out
+// or moved to another group. The wide one adds masks and whole groups
+// taken out or moved, with one to four changes a frame; its turns are
+// quarter turns, as the edges of a picture turned otherwise are smoothed a
+// few levels apart when drawn within a clip.
+void RenderTest::checkPiecewise(unsigned seed, bool wide, const Ref<DisplayContainer>& top, CairoCompositor& whole) {
+    std::mt19937 rng(seed);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    std::vector<Ref<DisplayContainer>> groups{root};
+    std::vector<Ref<DisplayContainer>> groups{top};
     std::vector<Ref<DisplayObject>> objects;
     for (int i = 0; i < 6; ++i) {
         auto g = list.createContainer();
@@ -391,14 +398,12 @@ TEST_F(RenderTest, PiecewiseEqualsWhole) {
     }
     const Region regions[] = {RED, BLUE, BAR};
     for (int i = 0; i < 30; ++i) objects.push_back(sprite(groups[pick(7)], regions[pick(3)], pick(120), pick(120)));
-    CairoCompositor whole(200, 200);
-    whole.setBackground(0xFFFFFFFFu);
     for (int frame = 0; frame < 40; ++frame) {
-        for (int k = 0; k < 3; ++k) {
+        for (int k = wide ? 1 + pick(4) : 3; k > 0; --k) {
             auto& o = objects[pick(int(objects.size()))];
-            switch (pick(7)) {
+            switch (pick(wide ? 9 : 7)) {
                 case 0: o->setX(pick(150)); break;
-                case 1: o->setRotation(pick(8) * 45); break;
+                case 1: o->setRotation(wide ? pick(4) * 90 : pick(8) * 45); break;
                 case 2: o->setVisible(!o->visible()); break;
                 case 3: o->setAlpha(pick(3) / 2.0); break;
                 case 4: o->setScaleX(0.5 + pick(4) * 0.5); break;
@@ -406,12 +411,20 @@ TEST_F(RenderTest, PiecewiseEqualsWhole) {
                     if (o->parent()) o->parent()->setChildIndex(o, pick(o->parent()->numChildren()));
                     break;
                 case 6:
-                    if (o->kind() != DisplayObject::Kind::Container) {
+                    // A group that would go inside itself is refused.
+                    if (wide || o->kind() != DisplayObject::Kind::Container) {
                         auto& g = groups[pick(7)];
                         if (pick(2)) g->addChild(o);
                         else if (o->parent()) o->parent()->removeChild(o);
                     }
                     break;
+                case 7:
+                    if (pick(3))
+                        o->setMask(core::types::Rectangle(pick(30) - 10, pick(30) - 10, pick(60), pick(60)));
+                    else
+                        o->clearMask();
+                    break;
+                case 8: o->setY(pick(150)); break;
             }
         }
         list.present();
@@ -420,7 +433,26 @@ TEST_F(RenderTest, PiecewiseEqualsWhole) {
         int differ = 0;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 200; ++x) differ += !near(list.pixel(x, y), whole.pixel(x, y), 2);
-        ASSERT_EQ(differ, 0) << "frame " << frame;
+        ASSERT_EQ(differ, 0) << "seed " << seed << ", frame " << frame;
+    }
+}
+
+TEST_F(RenderTest, PiecewiseEqualsWhole) {
+    CairoCompositor whole(200, 200);
+    whole.setBackground(0xFFFFFFFFu);
+    checkPiecewise(7, false, root, whole);
+}
+
+// The wide set over many seeds, each scene in its own group on the stage,
+// the drawer's state carried from one to the next.
+TEST_F(RenderTest, PiecewiseEqualsWholeOverManySeeds) {
+    CairoCompositor whole(200, 200);
+    whole.setBackground(0xFFFFFFFFu);
+    for (unsigned seed = 0; seed < 100 && !HasFatalFailure(); ++seed) {
+        auto top = list.createContainer();
+        root->addChild(top);
+        checkPiecewise(seed, true, top, whole);
+        root->removeChild(top);
     }
 }
 
