@@ -174,7 +174,7 @@ constexpr double NEAR = 1e15;
 
 // std::round (halves away from 0, the sign kept) for a number within NEAR,
 // without a call.
-inline double nearest(double v) {
+[[gnu::always_inline]] inline double nearest(double v) {
     double t = double(static_cast<long long>(v));
     const double f = v - t;
     if (f >= 0.5)
