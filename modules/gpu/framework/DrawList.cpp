@@ -62,12 +62,26 @@ bool DrawList::update() {
     uint8_t* marks = marks_.data();
     const int* parents = parents_.data();
     bool ok = true;
+    constexpr size_t AHEAD = 6;
     // Paint order puts each parent before what it holds: one pass carries
     // a redraw down.
     for (size_t i = 0; i < n && ok; ++i) {
         const int p = parents[i];
         const uint8_t m = marks[i] | (p >= 0 ? marks[p] & REDRAWN : 0);
         if (!m) continue;
+        if (i + AHEAD < n) {
+            // The records and items a few turns on, most likely redrawn as
+            // well, asked for ahead.
+            const char* next = reinterpret_cast<const char*>(&records_[i + AHEAD]);
+            for (size_t at = 0; at < sizeof(Placement); at += 64) __builtin_prefetch(next + at);
+            const int k = records_[i + AHEAD].item;
+            if (k >= 0) {
+                const char* item = reinterpret_cast<const char*>(&items_[size_t(k)]);
+                __builtin_prefetch(item);
+                __builtin_prefetch(item + 64);
+                __builtin_prefetch(item + 127);
+            }
+        }
         marks[i] = m | REDRAWN;
         if (m & REREAD) {
             const DisplayNode* node = records_[i].node;
