@@ -4,6 +4,10 @@
 
 namespace modules::gpu::framework {
 
+DisplayNode::~DisplayNode() {
+    if (list_) list_->forget(record_);
+}
+
 const Affine& DisplayNode::localMatrix() {
     if (local_dirty_) {
         local_ = Affine::place(x_, y_, scale_x_, scale_y_, rotation_);
@@ -46,14 +50,12 @@ void DisplayNode::setOnStage(bool on) {
     }
 }
 
-DrawState DisplayNode::drawState(const DrawState& parent) {
-    DrawState s;
-    s.alpha = parent.alpha * (alpha_ < 0 ? 0 : (alpha_ > 1 ? 1 : alpha_));
-    s.m = parent.m * localMatrix();
-    s.blend = blend_ ? *blend_ : parent.blend;
-    s.clip = parent.clip;
-    s.shows = parent.shows && visible_ && s.alpha > 0;
-    return s;
+void DisplayNode::describe(Placement& r) const {
+    r.x = x_, r.y = y_, r.scale_x = scale_x_, r.scale_y = scale_y_, r.rotation = rotation_;
+    r.alpha = alpha_;
+    r.local_dirty = true;
+    r.has_blend = blend_.has_value();
+    r.blend = blend_.value_or(platform::BlendMode::Normal);
 }
 
 }  // namespace modules::gpu::framework

@@ -6,14 +6,231 @@
 
 #include "core/utils/Trace.h"
 #include "modules/gpu/framework/BlendModes.h"
+#include "modules/gpu/framework/DisplayNode.h"
 
 namespace modules::gpu::framework {
+
+DrawList::~DrawList() { unlink(); }
+
+void DrawList::unlink() {
+    for (size_t k = 0; k < records_.size(); ++k) {
+        DisplayNode* n = records_[k].node;
+        if (n && n->list_ == this && n->record_ == int(k)) n->list_ = nullptr, n->record_ = -1;
+    }
+}
+
+void DrawList::begin(const DrawState& top) {
+    unlink();
+    records_.clear();
+    marks_.clear();
+    parents_.clear();
+    items_.clear();
+    top_ = top;
+    top_.from = -1;
+    rebuilding_ = true;
+}
+
+void DrawList::end() {
+    rebuilding_ = false;
+    build();
+}
+
+int DrawList::add(DisplayNode& node, Placement::Kind kind, const DrawState& parent) {
+    const int at = int(records_.size());
+    Placement& r = records_.emplace_back();
+    marks_.push_back(0);
+    parents_.push_back(parent.from);
+    r.kind = kind;
+    r.parent = parent.from;
+    if (kind != Placement::SPRITE) {
+        r.item = int(items_.size());
+        items_.emplace_back();
+    }
+    // An object holds one record: one it held in another list goes.
+    if (node.list_ && node.list_ != this) node.list_->forget(node.record_);
+    node.list_ = this;
+    node.record_ = at;
+    r.node = &node;
+    node.describe(r);
+    redraw(at, parent);
+    return at;
+}
+
+bool DrawList::update() {
+    relaid_ = false;
+    const size_t n = records_.size();
+    uint8_t* marks = marks_.data();
+    const int* parents = parents_.data();
+    bool ok = true;
+    constexpr size_t AHEAD = 6;
+    // Paint order puts each parent before what it holds: one pass carries
+    // a redraw down.
+    for (size_t i = 0; i < n && ok; ++i) {
+        const int p = parents[i];
+        const uint8_t m = marks[i] | (p >= 0 ? marks[p] & REDRAWN : 0);
+        if (!m) continue;
+        if (i + AHEAD < n) {
+            // The records and items a few turns on, most likely redrawn as
+            // well, asked for ahead.
+            const char* next = reinterpret_cast<const char*>(&records_[i + AHEAD]);
+            for (size_t at = 0; at < sizeof(Placement); at += 64) __builtin_prefetch(next + at);
+            const int k = records_[i + AHEAD].item;
+            if (k >= 0) {
+                const char* item = reinterpret_cast<const char*>(&items_[size_t(k)]);
+                __builtin_prefetch(item);
+                __builtin_prefetch(item + 64);
+                __builtin_prefetch(item + 127);
+            }
+        }
+        marks[i] = m | REDRAWN;
+        if (m & REREAD) {
+            const DisplayNode* node = records_[i].node;
+            if (!node) {
+                ok = false;
+                break;
+            }
+            node->describe(records_[i]);
+        }
+        ok = redraw(int(i), p >= 0 ? records_[size_t(p)].state : top_, (m & REREAD) != 0);
+    }
+    std::fill(marks_.begin(), marks_.end(), uint8_t(0));
+    if (ok && relaid_) build();
+    return ok;
+}
+
+bool DrawList::redraw(int at, const DrawState& parent, bool reread) {
+    Placement& r = records_[size_t(at)];
+    if (r.local_dirty) {
+        r.local = Affine::place(r.x, r.y, r.scale_x, r.scale_y, r.rotation);
+        r.local_dirty = false;
+    }
+    // A sprite's state is made in place; a picture's is compared with
+    // what it was drawn with.
+    DrawState own;
+    DrawState& s = r.kind == Placement::SPRITE ? r.state : own;
+    s.alpha = parent.alpha * std::clamp(r.alpha, 0.0, 1.0);
+    s.m = parent.m * r.local;
+    s.blend = r.has_blend ? r.blend : parent.blend;
+    s.clip = parent.clip;
+    s.shows = parent.shows && s.alpha > 0;
+    if (r.kind == Placement::SPRITE) {
+        if (r.clipped && s.shows) {
+            // The clip rectangle's box on screen, in whole pixels, within
+            // the clip in force.
+            const double xs[4] = {r.rx, r.rx + r.rw, r.rx + r.rw, r.rx};
+            const double ys[4] = {r.ry, r.ry, r.ry + r.rh, r.ry + r.rh};
+            double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (int i = 0; i < 4; ++i) {
+                double px, py;
+                s.m.apply(xs[i], ys[i], px, py);
+                x0 = std::fmin(x0, px);
+                y0 = std::fmin(y0, py);
+                x1 = std::fmax(x1, px);
+                y1 = std::fmax(y1, py);
+            }
+            const Box& outer = parent.clip;
+            Box b{int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
+            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) b = {};
+            b.x0 = std::max(b.x0, outer.x0);
+            b.y0 = std::max(b.y0, outer.y0);
+            b.x1 = std::min(b.x1, outer.x1);
+            b.y1 = std::min(b.y1, outer.y1);
+            s.clip = b;
+            if (b.x1 <= b.x0 || b.y1 <= b.y0) s.shows = false;
+        }
+        return true;
+    }
+    DrawItem& item = items_[size_t(r.item)];
+    // What its batch holds of it.
+    const SDL_Texture* texture = item.texture;
+    const SDL_BlendMode blend = item.blend;
+    const Box clip = item.clip;
+    const int nx = item.nx, ny = item.ny;
+    if (r.kind == Placement::IMAGE) {
+        // A released texture is made again when drawn (its owner makes it
+        // before the frame as a rule).
+        Texture* t = r.texture;
+        if (t && t->evicted()) t->makeResident();
+        if (!rebuilding_ && !reread && moved(r, item, s, t)) return true;
+        item.clear();
+        if (s.shows && t && t->sdl())
+            picture(item, *t, r.rx, r.ry, r.rw, r.rh, r.rw, r.rh, s.m, s.alpha, s.blend, s.clip);
+        // What it was made with.
+        r.state = s;
+    } else {
+        if (!r.node) return false;
+        r.node->paint(*this, item, s);
+    }
+    if (rebuilding_) return true;
+    // The same texture, mode, clip and shape: its vertices go where the
+    // last batching put them.
+    if (item.nx != nx || item.ny != ny ||
+        (nx != 0 && (item.texture != texture || item.blend != blend || !(item.clip == clip)))) {
+        relaid_ = true;
+    } else if (item.nx != 0 && !relaid_) {
+        std::memcpy(vertices_.data() + item.sent, item.vertices, sizeof(SDL_Vertex) * size_t(item.nx * item.ny));
+    }
+    return true;
+}
 
 bool DrawItem::operator==(const DrawItem& o) const {
     if (nx != o.nx || ny != o.ny) return false;
     if (nx == 0) return true;
     return texture == o.texture && blend == o.blend && clip == o.clip &&
            std::memcmp(vertices, o.vertices, sizeof(SDL_Vertex) * size_t(nx * ny)) == 0;
+}
+
+namespace {
+
+// Within this, `nearest` is exact and a whole number's sums with others
+// are.
+constexpr double NEAR = 1e15;
+
+// std::round (halves away from 0, the sign kept) for a number within NEAR,
+// without a call.
+[[gnu::always_inline]] inline double nearest(double v) {
+    double t = double(static_cast<long long>(v));
+    const double f = v - t;
+    if (f >= 0.5)
+        t += 1;
+    else if (f <= -0.5)
+        t -= 1;
+    return std::copysign(t, v);
+}
+
+}  // namespace
+
+bool DrawList::moved(Placement& r, DrawItem& item, const DrawState& s, const Texture* t) {
+    // Upright then and now, at the same scale, alpha, mode and clip, a
+    // plain quad of the same texture: only its corners move. They are the
+    // whole pixels that `make` puts them on.
+    const Affine& m = s.m;
+    const DrawState& was = r.state;
+    if (item.nx != 2 || item.ny != 2 || m.b != 0 || m.c != 0 || was.m.b != 0 || was.m.c != 0 || m.a != was.m.a ||
+        m.d != was.m.d || s.alpha != was.alpha || s.blend != was.blend || s.blend == platform::BlendMode::Erase ||
+        !(s.clip == was.clip) || !s.shows || !t || item.texture != t->sdl())
+        return false;
+    // Far off, or nothing left to show: made in full.
+    const double ex0 = m.tx, ex1 = m.a * r.rw + m.tx, ey0 = m.ty, ey1 = m.d * r.rh + m.ty;
+    if (!(std::fabs(ex0) < NEAR && std::fabs(ex1) < NEAR && std::fabs(ey0) < NEAR && std::fabs(ey1) < NEAR))
+        return false;
+    const double x0 = nearest(ex0), x1 = nearest(ex1), y0 = nearest(ey0), y1 = nearest(ey1);
+    if (x0 == x1 || y0 == y1) return false;
+    // The corners as `make` reckons them (the same sums, signed zeros
+    // alike). Only the positions change, here and among the vertices sent
+    // (field by field: a block copy of so little costs more than it moves).
+    const double px0 = x0 + (x1 - x0) * 0.0, px1 = x0 + (x1 - x0) * 1.0;
+    const double py0 = y0 + (y1 - y0) * 0.0, py1 = y0 + (y1 - y0) * 1.0;
+    const SDL_FPoint at[4] = {{float(px0), float(py0)}, {float(px1), float(py0)}, {float(px0), float(py1)},
+                              {float(px1), float(py1)}};
+    for (int k = 0; k < 4; ++k) item.vertices[k].position = at[k];
+    if (!relaid_) {
+        SDL_Vertex* sent = vertices_.data() + item.sent;
+        for (int k = 0; k < 4; ++k) sent[k].position = at[k];
+    }
+    r.state.m.tx = m.tx;
+    r.state.m.ty = m.ty;
+    return true;
 }
 
 void DrawList::picture(DrawItem& item, Texture& t, double sx, double sy, double sw, double sh, double w, double h,
@@ -99,13 +316,14 @@ void DrawList::build() {
     indices_.clear();
     quads_ = 0;
     Batch* open = nullptr;
-    for (const DrawItem& q : items_) {
+    for (DrawItem& q : items_) {
         if (q.nx == 0) continue;
         if (!open || q.texture != open->texture || q.blend != open->blend || !(q.clip == open->clip)) {
             batches_.push_back({q.texture, q.blend, q.clip, int(vertices_.size()), 0, int(indices_.size()), 0});
             open = &batches_.back();
         }
         const int nx = q.nx, ny = q.ny, base = open->vertexCount;
+        q.sent = int(vertices_.size());
         vertices_.insert(vertices_.end(), q.vertices, q.vertices + nx * ny);
         open->vertexCount += nx * ny;
         const size_t at = indices_.size();

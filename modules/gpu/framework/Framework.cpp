@@ -81,7 +81,8 @@ void Framework::handleEvent(const SDL_Event& e) {
 }
 
 bool Framework::changed() const {
-    return drawn_.own != revision_ || drawn_.scene != stage_->revision() || drawn_.textures != device_->revision();
+    return drawn_.own != revision_ || drawn_.scene != stage_->revision() || drawn_.list != list_.revision() ||
+           drawn_.textures != device_->revision();
 }
 
 void Framework::render() {
@@ -89,7 +90,7 @@ void Framework::render() {
     // What the list was last made from: anything else rebuilds it.
     const bool same = sent_ && drawn_.own == revision_ && drawn_.textures == device_->revision();
     draw_calls_ = quads_ = 0;
-    drawn_ = {revision_, stage_->revision(), device_->revision()};
+    drawn_ = {revision_, stage_->revision(), list_.revision(), device_->revision()};
     if (!running_ || disposed_ || !renderer_ || !(stage_width_ > 0) || !(stage_height_ > 0)) {
         sent_ = false;
         return;
@@ -111,9 +112,13 @@ void Framework::render() {
         const bool rebuild = rebuild_ || !same || !sameOutput || stage_->relisted();
         rebuild_ = false;
         list_.setBackdrop(backdrop_);
-        list_.begin(rebuild);
-        stage_->draw(list_, top, rebuild);
-        list_.build();
+        // Between rebuilds, a pass over the records (which redoes the whole
+        // when a record's object is gone).
+        if (rebuild || !list_.update()) {
+            list_.begin(top);
+            stage_->draw(list_, top);
+            list_.end();
+        }
         sent_ = true;
         sent_w_ = out_w;
         sent_h_ = out_h;
@@ -123,7 +128,7 @@ void Framework::render() {
     draw_calls_ = list_.submit(renderer_);
     quads_ = list_.quads();
     // Taken after the frame: text pictures made while drawing count as drawn.
-    drawn_ = {revision_, stage_->revision(), device_->revision()};
+    drawn_ = {revision_, stage_->revision(), list_.revision(), device_->revision()};
 }
 
 }  // namespace modules::gpu::framework

@@ -125,7 +125,7 @@ private:
     // Changes of the framework's own state, and what the last frame drew.
     unsigned long revision_ = 1;
     struct Drawn {
-        unsigned long own = 0, scene = 0, textures = 0;
+        unsigned long own = 0, scene = 0, list = 0, textures = 0;
     } drawn_;
 };
 

@@ -2,19 +2,18 @@
 
 namespace modules::gpu::framework {
 
-void Image::draw(DrawList& list, const DrawState& parent, bool force) {
+void Image::describe(Placement& r) const {
+    DisplayNode::describe(r);
+    // The region's texture lives while the image holds it; a new region
+    // is read again before the record draws.
+    r.texture = region_.texture.get();
+    r.rx = region_.x, r.ry = region_.y, r.rw = region_.width, r.rh = region_.height;
+}
+
+void Image::draw(DrawList& list, const DrawState& parent) {
     if (!listed()) return;
-    DrawItem& item = list.item(slot_);
-    if (!take(force)) return;
-    // A released texture is made again when drawn (its owner makes it
-    // before the frame as a rule).
-    if (region_.texture && region_.texture->evicted()) region_.texture->makeResident();
-    item.clear();
-    if (!parent.shows || !drawable()) return;
-    const DrawState s = drawState(parent);
-    if (!s.shows) return;
-    list.picture(item, *region_.texture, region_.x, region_.y, region_.width, region_.height, region_.width,
-                 region_.height, s.m, s.alpha, s.blend, s.clip);
+    take();
+    list.add(*this, Placement::IMAGE, parent);
 }
 
 }  // namespace modules::gpu::framework

@@ -20,11 +20,13 @@ public:
     // Whether it has pixels to show: a live texture.
     bool drawable() const { return region_.texture && region_.texture->sdl(); }
 
-    void draw(DrawList& list, const DrawState& parent, bool force) override;
+    void draw(DrawList& list, const DrawState& parent) override;
+
+protected:
+    void describe(Placement& record) const override;
 
 private:
     TextureRegion region_;
-    int slot_ = -1;
 };
 
 }  // namespace modules::gpu::framework

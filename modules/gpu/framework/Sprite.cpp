@@ -88,66 +88,26 @@ void Sprite::setOnStage(bool on) {
         if (c->parent_ == this) c->setOnStage(on);
 }
 
-void Sprite::draw(DrawList& list, const DrawState& parent, bool force) {
+void Sprite::describe(Placement& r) const {
+    DisplayNode::describe(r);
+    r.clipped = clip_.has_value();
+    if (clip_) r.rx = clip_->x, r.ry = clip_->y, r.rw = clip_->width, r.rh = clip_->height;
+}
+
+void Sprite::draw(DrawList& list, const DrawState& parent) {
     if (!listed()) return;
-    if (!force && !dirty()) return;
+    take();
     // An empty one hands nothing down: a child's coming rebuilds the list.
-    if (children_.empty()) {
-        take(force);
-        return;
-    }
-    if (take(force)) {
-        force = true;
-        state_ = drawState(parent);
-        if (clip_ && state_.shows) {
-            // The clip rectangle's box on screen, in whole pixels, within
-            // the clip in force.
-            const double xs[4] = {clip_->x, clip_->x + clip_->width, clip_->x + clip_->width, clip_->x};
-            const double ys[4] = {clip_->y, clip_->y, clip_->y + clip_->height, clip_->y + clip_->height};
-            double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-            for (int i = 0; i < 4; ++i) {
-                double px, py;
-                state_.m.apply(xs[i], ys[i], px, py);
-                x0 = std::fmin(x0, px);
-                y0 = std::fmin(y0, py);
-                x1 = std::fmax(x1, px);
-                y1 = std::fmax(y1, py);
-            }
-            const Box& outer = parent.clip;
-            Box b{int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
-            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) b = {};
-            b.x0 = std::max(b.x0, outer.x0);
-            b.y0 = std::max(b.y0, outer.y0);
-            b.x1 = std::min(b.x1, outer.x1);
-            b.y1 = std::min(b.y1, outer.y1);
-            state_.clip = b;
-            if (b.x1 <= b.x0 || b.y1 <= b.y0) state_.shows = false;
-        }
-    }
-    // The children, and theirs, lie apart in memory: each is fetched some
-    // turns ahead of its own, a sprite's list of children and then those
-    // children a few turns later, so that the fetches overlap.
+    if (children_.empty()) return;
+    const DrawState state = list.handed(list.add(*this, Placement::SPRITE, parent));
+    // The children lie apart in memory: each is fetched some turns ahead
+    // of its own, so that the fetches overlap.
     const size_t n = children_.size();
-    constexpr size_t FAR = 12, MID = 8, NEAR = 4;
-    for (size_t i = 0; i < n && i < FAR; ++i) fetch(children_[i].get());
+    constexpr size_t AHEAD = 8;
+    for (size_t i = 0; i < n && i < AHEAD; ++i) fetch(children_[i].get());
     for (size_t i = 0; i < n; ++i) {
-        if (i + FAR < n) fetch(children_[i + FAR].get());
-        if (i + MID < n) {
-            const DisplayNode* c = children_[i + MID].get();
-            if (c->sprite_ && (force || c->dirty())) {
-                const auto& kids = static_cast<const Sprite*>(c)->children_;
-                if (!kids.empty()) __builtin_prefetch(kids.data());
-            }
-        }
-        if (i + NEAR < n) {
-            const DisplayNode* c = children_[i + NEAR].get();
-            if (c->sprite_ && (force || c->dirty())) {
-                const auto& kids = static_cast<const Sprite*>(c)->children_;
-                for (size_t k = 0; k < kids.size() && k < 4; ++k) fetch(kids[k].get());
-            }
-        }
-        DisplayNode* c = children_[i].get();
-        if (force || c->dirty()) c->draw(list, state_, force);
+        if (i + AHEAD < n) fetch(children_[i + AHEAD].get());
+        children_[i]->draw(list, state);
     }
 }
 

@@ -40,18 +40,17 @@ public:
     }
     const std::optional<Rect>& clipRect() const { return clip_; }
 
-    void draw(DrawList& list, const DrawState& parent, bool force) override;
+    void draw(DrawList& list, const DrawState& parent) override;
 
 protected:
     void setOnStage(bool on) override;
+    void describe(Placement& record) const override;
 
 private:
     friend class Framework;
     bool contains(const DisplayNode* node) const;
 
     std::vector<core::types::Ref<DisplayNode>> children_;
-    // What it handed its children when last drawn.
-    DrawState state_;
     std::optional<Rect> clip_;
 };
 

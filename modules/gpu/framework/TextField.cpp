@@ -47,14 +47,15 @@ TextField::Bounds TextField::textBounds() {
     return {x, TextService::GUTTER, l.textWidth, l.textHeight};
 }
 
-void TextField::draw(DrawList& list, const DrawState& parent, bool force) {
+void TextField::draw(DrawList& list, const DrawState& parent) {
     if (!listed()) return;
-    DrawItem& item = list.item(slot_);
-    if (!take(force)) return;
+    take();
+    list.add(*this, Placement::OTHER, parent);
+}
+
+void TextField::paint(DrawList& list, DrawItem& item, const DrawState& s) {
     item.clear();
-    if (text_.empty() || !parent.shows) return;
-    const DrawState s = drawState(parent);
-    if (!s.shows) return;
+    if (text_.empty() || !s.shows) return;
     const double scale = s.m.scale();
     if (!(scale > 0) || !std::isfinite(scale)) return;
     TextService* service = TextService::current();

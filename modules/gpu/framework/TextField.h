@@ -34,10 +34,13 @@ public:
     // without a text or a text service.
     Bounds textBounds();
 
-    void draw(DrawList& list, const DrawState& parent, bool force) override;
+    void draw(DrawList& list, const DrawState& parent) override;
 
     // How many times its glyphs were rasterised.
     int rasterCount() const { return rasters_; }
+
+protected:
+    void paint(DrawList& list, DrawItem& item, const DrawState& s) override;
 
 private:
     const platform::TextLayout& layout();
@@ -50,7 +53,6 @@ private:
     platform::TextLayout layout_;
     uint32_t layout_version_ = 0;
     core::types::Ref<Texture> raster_;
-    int slot_ = -1;
     double raster_scale_ = 0;
     uint32_t raster_version_ = 0;
     int rasters_ = 0;

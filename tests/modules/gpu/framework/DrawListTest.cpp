@@ -1,9 +1,12 @@
 // The GPU framework's kept draw list against one made from the whole tree:
-// random sequences of moves, turns, scales, alphas, hiding, blend modes,
-// clips, re-parenting, re-ordering, removal, released atlases and device
-// resets, each frame's draw calls (textures, blend modes, clip boxes,
-// vertices, indices) equal to those of a rebuild from scratch, and a frame
-// that would differ from the last one is always reported as a change.
+// random sequences of moves (on whole pixels and off them, about 0 where
+// signed zeros differ), turns, scales, alphas, hiding, blend modes, clips,
+// re-parenting (within one scene and between two), re-ordering, removal,
+// objects dropped for good, new regions and texts, released and disposed
+// atlases and device resets, each frame's draw calls (textures, blend
+// modes, clip boxes, vertices, indices) equal to those of a rebuild from
+// scratch, and a frame that would differ from the last one is always
+// reported as a change.
 
 #include <gtest/gtest.h>
 
@@ -100,11 +103,32 @@ struct Scene {
         return pick(leaves);
     }
 
-    // One random change.
+    // A place about a pixel's edge or about 0, or anywhere.
+    double place() {
+        switch (below(4)) {
+            case 0: return below(3) - 1 + (below(2) ? 0.5 : -0.5) * (below(2) ? 1 : 0.999);
+            case 1: return number(-0.6, 0.6);
+            case 2: return double(below(200) - 20);
+            default: return number(-40, 200);
+        }
+    }
+
+    // One random change; most often moves, as in a frame of play.
     void change() {
+        if (below(3) == 0) {
+            const int moves = 1 + below(12);
+            for (int k = 0; k < moves; ++k) {
+                Ref<DisplayNode> n = anyNode();
+                if (below(2))
+                    n->setX(place());
+                else
+                    n->setY(place());
+            }
+            return;
+        }
         Ref<DisplayNode> n = anyNode();
         auto* s = dynamic_cast<Sprite*>(n.get());
-        switch (below(15)) {
+        switch (below(18)) {
             case 0: n->setX(number(-40, 200)); break;
             case 1: n->setY(number(-40, 200)); break;
             case 2: n->setRotation(below(2) ? number(-4, 4) : below(4) * 1.5707963267948966); break;
@@ -140,8 +164,40 @@ struct Scene {
                 for (int k = 0; k < 5; ++k) pick(leaves)->setX(number(0, 180));
                 pick(sprites)->setX(number(-20, 20));
                 break;
+            case 15: {
+                if (!textureChanges) break;
+                // An atlas that no picture on the stage shows is released
+                // (as the layer does), and comes back once one draws.
+                const Ref<TextureAtlas> a = pick(atlases);
+                bool shown = false;
+                for (const auto& l : leaves) {
+                    auto* i = dynamic_cast<Image*>(l.get());
+                    shown = shown || (i && i->onStage() && i->region().texture == a->texture());
+                }
+                if (!shown) a->texture()->evict();
+                break;
+            }
+            case 16: {
+                // A picture dropped for good, a new one elsewhere.
+                const size_t k = size_t(below(int(leaves.size())));
+                if (Sprite* p = leaves[k]->parent()) p->removeChild(leaves[k]);
+                leaves[k] = make<Image>(region());
+                leaves[k]->setX(place());
+                pick(sprites)->addChild(leaves[k]);
+                break;
+            }
+            case 17:
+                // A whole branch turned back upright, or its alpha changed
+                // without reaching 0.
+                if (below(2))
+                    n->setRotation(0);
+                else
+                    n->setAlpha(number(0.1, 1));
+                break;
             case 14:
-                if (below(8) == 0) {
+                if (!textureChanges) {
+                    gpu->setBackdrop(below(2) ? 0xFFFFFF : 0x336699);
+                } else if (below(8) == 0) {
                     gpu->device()->restore();
                 } else if (below(8) == 0) {
                     // An atlas released: its pictures draw nothing; new
@@ -157,6 +213,10 @@ struct Scene {
     }
 
     std::mt19937 rng;
+    // Atlases released, disposed of and made again, device resets (a
+    // texture belongs to its scene's device: not where objects of one
+    // scene draw in another).
+    bool textureChanges = true;
     Ref<Framework> gpu;
     std::vector<Ref<TextureAtlas>> atlases;
     std::vector<Ref<Sprite>> sprites;
@@ -185,6 +245,60 @@ TEST_F(DrawListTest, EachFrameSendsWhatARebuildFromTheWholeTreeSends) {
             ASSERT_TRUE(changed || scratch == last) << "a change went unseen: seed " << seed << " step " << step;
             last = scratch;
         }
+    }
+}
+
+// Objects go back and forth between two scenes (each holding its records
+// in its own list), one of which ends while its objects live on; they then
+// join the other.
+TEST_F(DrawListTest, ObjectsMovedBetweenTwoScenesDrawWhatARebuildDraws) {
+    SDL_Renderer* renderer = window.stage().renderer();
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        Scene a(renderer, seed), b(renderer, seed + 1000);
+        a.textureChanges = b.textureChanges = false;
+        for (int step = 0; step < 20; ++step) {
+            for (int k = 0; k < 1 + a.below(3); ++k) {
+                Scene& from = a.below(2) ? a : b;
+                Scene& to = &from == &a ? b : a;
+                const Ref<DisplayNode> n = from.anyNode();
+                if (a.below(3) == 0 && n != from.gpu->root()) to.pick(to.sprites)->addChild(n);
+                n->setX(from.place());
+                from.change();
+            }
+            for (Scene* s : {&a, &b}) {
+                Framework& gpu = *s->gpu;
+                const bool changed = gpu.changed();
+                const Sent before(gpu.drawList());
+                gpu.render();
+                const Sent kept(gpu.drawList());
+                gpu.rebuildDrawList();
+                gpu.render();
+                SDL_RenderFlush(renderer);
+                const Sent scratch(gpu.drawList());
+                ASSERT_TRUE(kept == scratch) << "seed " << seed << " step " << step;
+                ASSERT_TRUE(changed || kept == before) << "a change went unseen: seed " << seed << " step " << step;
+            }
+        }
+        // The first scene ends; what it held and the second scene live on.
+        b.gpu->render();
+        const std::vector<Ref<DisplayNode>> held = a.leaves;
+        for (const auto& n : held) {
+            if (Sprite* p = n->parent()) p->removeChild(n);
+        }
+        a = Scene(renderer, seed + 2000);
+        for (const auto& n : held) n->setX(b.place());
+        b.gpu->render();
+        for (const auto& n : held) {
+            b.pick(b.sprites)->addChild(n);
+            n->setY(b.place());
+        }
+        b.gpu->render();
+        for (const auto& n : held) n->setX(b.place());
+        b.gpu->render();
+        const Sent kept2(b.gpu->drawList());
+        b.gpu->rebuildDrawList();
+        b.gpu->render();
+        ASSERT_TRUE(kept2 == Sent(b.gpu->drawList())) << "seed " << seed;
     }
 }
 
