@@ -289,8 +289,10 @@ static void BM_GpuMovingFrameAgainstDirectSdl(benchmark::State& state) {
     }
     report(state, through, straight);
     state.counters["draw_calls"] = b.gpu.drawCalls();
-    // The node writes' part of the submit.
+    // The node writes' part of the submit, and the frame's own part (what
+    // the layer does from the writes on) over the straight frame.
     state.counters["writes_ms"] = writes / double(state.iterations());
+    state.counters["frame_ratio"] = (through.submit - writes) / straight.submit;
 }
 BENCHMARK(BM_GpuMovingFrameAgainstDirectSdl)->Unit(benchmark::kMillisecond)->MinTime(2);
 
