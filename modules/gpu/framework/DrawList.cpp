@@ -56,42 +56,134 @@ int DrawList::add(DisplayNode& node, Placement::Kind kind, const DrawState& pare
     return at;
 }
 
+namespace {
+
+// Within this, `nearest` is exact and a whole number's sums with others
+// are.
+constexpr double NEAR = 1e15;
+
+// std::round (halves away from 0, the sign kept) for a number within NEAR,
+// without a call.
+[[gnu::always_inline]] inline double nearest(double v) {
+    double t = double(static_cast<long long>(v));
+    const double f = v - t;
+    if (f >= 0.5)
+        t += 1;
+    else if (f <= -0.5)
+        t -= 1;
+    return std::copysign(t, v);
+}
+
+}  // namespace
+
+// Whether the upright quad of `r`'s region under `m` stands on the whole
+// pixels that `make` puts it on: if so its corners go there, in its item
+// and among the vertices sent, and its state takes the new translation.
+[[gnu::always_inline]] inline bool DrawList::corners(Placement& r, DrawItem& item, const Affine& m) {
+    // Far off, or nothing left to show: made in full.
+    const double ex0 = m.tx, ex1 = m.a * r.rw + m.tx, ey0 = m.ty, ey1 = m.d * r.rh + m.ty;
+    if (!((std::fabs(ex0) < NEAR) & (std::fabs(ex1) < NEAR) & (std::fabs(ey0) < NEAR) & (std::fabs(ey1) < NEAR)))
+        return false;
+    const double x0 = nearest(ex0), x1 = nearest(ex1), y0 = nearest(ey0), y1 = nearest(ey1);
+    if ((x0 == x1) | (y0 == y1)) return false;
+    // The corners as `make` reckons them (the same sums, signed zeros
+    // alike). Only the positions change, here and among the vertices sent
+    // (field by field: a block copy of so little costs more than it moves).
+    const double px0 = x0 + (x1 - x0) * 0.0, px1 = x0 + (x1 - x0) * 1.0;
+    const double py0 = y0 + (y1 - y0) * 0.0, py1 = y0 + (y1 - y0) * 1.0;
+    const SDL_FPoint at[4] = {{float(px0), float(py0)}, {float(px1), float(py0)}, {float(px0), float(py1)},
+                              {float(px1), float(py1)}};
+    for (int k = 0; k < 4; ++k) item.vertices[k].position = at[k];
+    if (!relaid_) {
+        SDL_Vertex* sent = vertices_.data() + item.sent;
+        for (int k = 0; k < 4; ++k) sent[k].position = at[k];
+    }
+    r.state.m.tx = m.tx;
+    r.state.m.ty = m.ty;
+    return true;
+}
+
+[[gnu::always_inline]] inline void DrawList::under(Placement& r, const DrawState& parent, DrawState& s) {
+    if (r.local_dirty) {
+        r.local = Affine::place(r.x, r.y, r.scale_x, r.scale_y, r.rotation);
+        r.local_dirty = false;
+    }
+    s.alpha = parent.alpha * std::clamp(r.alpha, 0.0, 1.0);
+    s.m = parent.m * r.local;
+    s.blend = r.has_blend ? r.blend : parent.blend;
+    s.clip = parent.clip;
+    s.shows = parent.shows && s.alpha > 0;
+}
+
+[[gnu::always_inline]] inline bool DrawList::moved(Placement& r, DrawItem& item, const DrawState& s,
+                                                   const Texture* t) {
+    // Upright then and now, at the same scale, alpha, mode and clip, a
+    // plain quad of the same texture: only its corners move (the tests
+    // all made, without a branch each).
+    const Affine& m = s.m;
+    const DrawState& was = r.state;
+    const bool same = (item.nx == 2) & (item.ny == 2) & (m.b == 0) & (m.c == 0) & (was.m.b == 0) & (was.m.c == 0) &
+                      (m.a == was.m.a) & (m.d == was.m.d) & (s.alpha == was.alpha) & (s.blend == was.blend) &
+                      (s.blend != platform::BlendMode::Erase) & (s.clip == was.clip) & s.shows & (t != nullptr);
+    return same && item.texture == t->sdl() && corners(r, item, m);
+}
+
+[[gnu::always_inline]] inline bool DrawList::slid(Placement& r, const DrawState& parent) {
+    DrawState s;
+    under(r, parent, s);
+    // A released texture is made again by a full redraw.
+    const Texture* t = r.texture;
+    return t && !t->evicted() && moved(r, items_[size_t(r.item)], s, t);
+}
+
 bool DrawList::update() {
     relaid_ = false;
     const size_t n = records_.size();
     uint8_t* marks = marks_.data();
     const int* parents = parents_.data();
     bool ok = true;
-    constexpr size_t AHEAD = 6;
+    const size_t items = items_.size();
+    constexpr size_t AHEAD = 6, ITEMS_AHEAD = 3;
     // Paint order puts each parent before what it holds: one pass carries
     // a redraw down.
     for (size_t i = 0; i < n && ok; ++i) {
         const int p = parents[i];
         const uint8_t m = marks[i] | (p >= 0 ? marks[p] & REDRAWN : 0);
         if (!m) continue;
+        Placement& r = records_[i];
+        // The records and items a few turns on, most likely redrawn as
+        // well, asked for ahead (the items lie in the records' order:
+        // no record is read for its item's place).
         if (i + AHEAD < n) {
-            // The records and items a few turns on, most likely redrawn as
-            // well, asked for ahead.
             const char* next = reinterpret_cast<const char*>(&records_[i + AHEAD]);
             for (size_t at = 0; at < sizeof(Placement); at += 64) __builtin_prefetch(next + at);
-            const int k = records_[i + AHEAD].item;
-            if (k >= 0) {
-                const char* item = reinterpret_cast<const char*>(&items_[size_t(k)]);
-                __builtin_prefetch(item);
-                __builtin_prefetch(item + 64);
-                __builtin_prefetch(item + 127);
-            }
+        }
+        if (r.item >= 0 && size_t(r.item) + ITEMS_AHEAD < items) {
+            const char* item = reinterpret_cast<const char*>(&items_[size_t(r.item) + ITEMS_AHEAD]);
+            __builtin_prefetch(item);
+            __builtin_prefetch(item + 64);
+            __builtin_prefetch(item + 127);
         }
         marks[i] = m | REDRAWN;
+        const DrawState& parent = p >= 0 ? records_[size_t(p)].state : top_;
+        // Moved, or under a moved sprite: a sprite without clip hands down
+        // its new state, a plain picture moves its corners.
+        if (!(m & REREAD)) {
+            if (r.kind == Placement::SPRITE && !r.clipped) {
+                under(r, parent, r.state);
+                continue;
+            }
+            if (r.plain && slid(r, parent)) continue;
+        }
         if (m & REREAD) {
             const DisplayNode* node = records_[i].node;
             if (!node) {
                 ok = false;
                 break;
             }
-            node->describe(records_[i]);
+            node->describe(r);
         }
-        ok = redraw(int(i), p >= 0 ? records_[size_t(p)].state : top_, (m & REREAD) != 0);
+        ok = redraw(int(i), parent, (m & REREAD) != 0);
     }
     std::fill(marks_.begin(), marks_.end(), uint8_t(0));
     if (ok && relaid_) build();
@@ -100,20 +192,10 @@ bool DrawList::update() {
 
 bool DrawList::redraw(int at, const DrawState& parent, bool reread) {
     Placement& r = records_[size_t(at)];
-    if (r.local_dirty) {
-        r.local = Affine::place(r.x, r.y, r.scale_x, r.scale_y, r.rotation);
-        r.local_dirty = false;
-    }
-    // A sprite's state is made in place; a picture's is compared with
-    // what it was drawn with.
-    DrawState own;
-    DrawState& s = r.kind == Placement::SPRITE ? r.state : own;
-    s.alpha = parent.alpha * std::clamp(r.alpha, 0.0, 1.0);
-    s.m = parent.m * r.local;
-    s.blend = r.has_blend ? r.blend : parent.blend;
-    s.clip = parent.clip;
-    s.shows = parent.shows && s.alpha > 0;
     if (r.kind == Placement::SPRITE) {
+        // Its state is made in place.
+        DrawState& s = r.state;
+        under(r, parent, s);
         if (r.clipped && s.shows) {
             // The clip rectangle's box on screen, in whole pixels, within
             // the clip in force.
@@ -140,6 +222,9 @@ bool DrawList::redraw(int at, const DrawState& parent, bool reread) {
         }
         return true;
     }
+    // A picture's state is compared with what it was drawn with.
+    DrawState s;
+    under(r, parent, s);
     DrawItem& item = items_[size_t(r.item)];
     // What its batch holds of it.
     const SDL_Texture* texture = item.texture;
@@ -157,6 +242,8 @@ bool DrawList::redraw(int at, const DrawState& parent, bool reread) {
             picture(item, *t, r.rx, r.ry, r.rw, r.rh, r.rw, r.rh, s.m, s.alpha, s.blend, s.clip);
         // What it was made with.
         r.state = s;
+        r.plain = item.nx == 2 && item.ny == 2 && s.m.b == 0 && s.m.c == 0 && s.blend != platform::BlendMode::Erase &&
+                  t && item.texture == t->sdl();
     } else {
         if (!r.node) return false;
         r.node->paint(*this, item, s);
@@ -180,58 +267,6 @@ bool DrawItem::operator==(const DrawItem& o) const {
            std::memcmp(vertices, o.vertices, sizeof(SDL_Vertex) * size_t(nx * ny)) == 0;
 }
 
-namespace {
-
-// Within this, `nearest` is exact and a whole number's sums with others
-// are.
-constexpr double NEAR = 1e15;
-
-// std::round (halves away from 0, the sign kept) for a number within NEAR,
-// without a call.
-[[gnu::always_inline]] inline double nearest(double v) {
-    double t = double(static_cast<long long>(v));
-    const double f = v - t;
-    if (f >= 0.5)
-        t += 1;
-    else if (f <= -0.5)
-        t -= 1;
-    return std::copysign(t, v);
-}
-
-}  // namespace
-
-bool DrawList::moved(Placement& r, DrawItem& item, const DrawState& s, const Texture* t) {
-    // Upright then and now, at the same scale, alpha, mode and clip, a
-    // plain quad of the same texture: only its corners move. They are the
-    // whole pixels that `make` puts them on.
-    const Affine& m = s.m;
-    const DrawState& was = r.state;
-    if (item.nx != 2 || item.ny != 2 || m.b != 0 || m.c != 0 || was.m.b != 0 || was.m.c != 0 || m.a != was.m.a ||
-        m.d != was.m.d || s.alpha != was.alpha || s.blend != was.blend || s.blend == platform::BlendMode::Erase ||
-        !(s.clip == was.clip) || !s.shows || !t || item.texture != t->sdl())
-        return false;
-    // Far off, or nothing left to show: made in full.
-    const double ex0 = m.tx, ex1 = m.a * r.rw + m.tx, ey0 = m.ty, ey1 = m.d * r.rh + m.ty;
-    if (!(std::fabs(ex0) < NEAR && std::fabs(ex1) < NEAR && std::fabs(ey0) < NEAR && std::fabs(ey1) < NEAR))
-        return false;
-    const double x0 = nearest(ex0), x1 = nearest(ex1), y0 = nearest(ey0), y1 = nearest(ey1);
-    if (x0 == x1 || y0 == y1) return false;
-    // The corners as `make` reckons them (the same sums, signed zeros
-    // alike). Only the positions change, here and among the vertices sent
-    // (field by field: a block copy of so little costs more than it moves).
-    const double px0 = x0 + (x1 - x0) * 0.0, px1 = x0 + (x1 - x0) * 1.0;
-    const double py0 = y0 + (y1 - y0) * 0.0, py1 = y0 + (y1 - y0) * 1.0;
-    const SDL_FPoint at[4] = {{float(px0), float(py0)}, {float(px1), float(py0)}, {float(px0), float(py1)},
-                              {float(px1), float(py1)}};
-    for (int k = 0; k < 4; ++k) item.vertices[k].position = at[k];
-    if (!relaid_) {
-        SDL_Vertex* sent = vertices_.data() + item.sent;
-        for (int k = 0; k < 4; ++k) sent[k].position = at[k];
-    }
-    r.state.m.tx = m.tx;
-    r.state.m.ty = m.ty;
-    return true;
-}
 
 void DrawList::picture(DrawItem& item, Texture& t, double sx, double sy, double sw, double sh, double w, double h,
                        const Affine& m, double alpha, platform::BlendMode mode, const Box& clip) const {

@@ -68,6 +68,8 @@ struct DrawItem {
 
 // The record of one object in the list: a copy of what it draws with,
 // which the object keeps up to date while it holds the record.
+// Laid out by what a frame reads: what a moved picture's redraw reads and
+// writes comes first, together; what only a full redraw reads comes last.
 struct Placement {
     enum Kind : uint8_t { SPRITE, IMAGE, OTHER };
     Kind kind = OTHER;
@@ -77,16 +79,20 @@ struct Placement {
     // A sprite with a clip rectangle.
     bool clipped = false;
     platform::BlendMode blend = platform::BlendMode::Normal;
+    // An image whose item is, as last made, a plain quad of its texture
+    // drawn upright (not in "erase") with `state`: a move that keeps its
+    // scale, alpha, mode and clip only moves its corners.
+    bool plain = false;
     // The parent's record, none for the stage; a picture's item.
     int parent = -1, item = -1;
     double x = 0, y = 0, scale_x = 1, scale_y = 1, rotation = 0, alpha = 1;
     Affine local;
-    // A sprite's clip rectangle, or an image's region of its texture.
-    double rx = 0, ry = 0, rw = 0, rh = 0;
-    Texture* texture = nullptr;
     // A sprite: what it handed its children when last drawn; a picture:
     // what it was drawn with.
     DrawState state;
+    Texture* texture = nullptr;
+    // A sprite's clip rectangle, or an image's region of its texture.
+    double rw = 0, rh = 0, rx = 0, ry = 0;
     // Its object; none once that is gone.
     DisplayNode* node = nullptr;
 };
@@ -175,6 +181,15 @@ private:
     // A picture that only moved on whole pixels: its corners put where
     // `make` would put them. False (nothing done) for any other change.
     bool moved(Placement& record, DrawItem& item, const DrawState& s, const Texture* texture);
+    // The same for a plain image under its parent's state; false (nothing
+    // changed but its local matrix, made as `redraw` makes it) when it
+    // needs a full redraw.
+    bool slid(Placement& record, const DrawState& parent);
+    // Its corners moved for `moved` and `slid`.
+    bool corners(Placement& record, DrawItem& item, const Affine& m);
+    // Makes the local matrix if due, and what the record draws with under
+    // its parent's state, but a sprite's clip.
+    static void under(Placement& record, const DrawState& parent, DrawState& s);
     // The quad of a texture of texW x texH pixels; `tint` (0xRRGGBB)
     // multiplies the texture's colour.
     static void make(DrawItem& item, SDL_Texture* texture, int texW, int texH, double sx, double sy, double sw,

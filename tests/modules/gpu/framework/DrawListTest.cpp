@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -128,7 +129,7 @@ struct Scene {
         }
         Ref<DisplayNode> n = anyNode();
         auto* s = dynamic_cast<Sprite*>(n.get());
-        switch (below(18)) {
+        switch (below(19)) {
             case 0: n->setX(number(-40, 200)); break;
             case 1: n->setY(number(-40, 200)); break;
             case 2: n->setRotation(below(2) ? number(-4, 4) : below(4) * 1.5707963267948966); break;
@@ -194,6 +195,18 @@ struct Scene {
                 else
                     n->setAlpha(number(0.1, 1));
                 break;
+            case 18:
+                // A frame of play: a sprite and pictures step by whole
+                // pixels, those under the sprite with it.
+            {
+                const Ref<Sprite> s2 = pick(sprites);
+                s2->setX(std::round(s2->x()) + below(5) - 2);
+                for (int k = 0; k < 4; ++k) {
+                    const Ref<DisplayNode> l = pick(leaves);
+                    l->setY(std::round(l->y()) + below(3) - 1);
+                }
+                break;
+            }
             case 14:
                 if (!textureChanges) {
                     gpu->setBackdrop(below(2) ? 0xFFFFFF : 0x336699);
