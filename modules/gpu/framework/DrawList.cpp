@@ -1,7 +1,9 @@
 #include "modules/gpu/framework/DrawList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/utils/Trace.h"
@@ -74,29 +76,44 @@ constexpr double NEAR = 1e15;
     return std::copysign(t, v);
 }
 
+// The edges along one axis of an upright quad from e0 to e1, on the whole
+// pixels that `make` puts them on, as it reckons them (the same sums,
+// signed zeros alike); false when far off or nothing is left to show
+// (made in full).
+[[gnu::always_inline]] inline bool edges(double e0, double e1, float& p0, float& p1) {
+    if (!((std::fabs(e0) < NEAR) & (std::fabs(e1) < NEAR))) return false;
+    const double a = nearest(e0), b = nearest(e1);
+    if (a == b) return false;
+    p0 = float(a + (b - a) * 0.0);
+    p1 = float(a + (b - a) * 1.0);
+    return true;
+}
+
+// Bit for bit the same number (signed zeros apart).
+[[gnu::always_inline]] inline bool same(double p, double q) {
+    return std::bit_cast<uint64_t>(p) == std::bit_cast<uint64_t>(q);
+}
+
 }  // namespace
 
 // Whether the upright quad of `r`'s region under `m` stands on the whole
 // pixels that `make` puts it on: if so its corners go there, in its item
 // and among the vertices sent, and its state takes the new translation.
+// Along an axis whose translation did not change, its scale and size the
+// same, the corners stand where they stood: only the other axis is
+// reckoned and written.
 [[gnu::always_inline]] inline bool DrawList::corners(Placement& r, DrawItem& item, const Affine& m) {
-    // Far off, or nothing left to show: made in full.
-    const double ex0 = m.tx, ex1 = m.a * r.rw + m.tx, ey0 = m.ty, ey1 = m.d * r.rh + m.ty;
-    if (!((std::fabs(ex0) < NEAR) & (std::fabs(ex1) < NEAR) & (std::fabs(ey0) < NEAR) & (std::fabs(ey1) < NEAR)))
-        return false;
-    const double x0 = nearest(ex0), x1 = nearest(ex1), y0 = nearest(ey0), y1 = nearest(ey1);
-    if ((x0 == x1) | (y0 == y1)) return false;
-    // The corners as `make` reckons them (the same sums, signed zeros
-    // alike). Only the positions change, here and among the vertices sent
-    // (field by field: a block copy of so little costs more than it moves).
-    const double px0 = x0 + (x1 - x0) * 0.0, px1 = x0 + (x1 - x0) * 1.0;
-    const double py0 = y0 + (y1 - y0) * 0.0, py1 = y0 + (y1 - y0) * 1.0;
-    const SDL_FPoint at[4] = {{float(px0), float(py0)}, {float(px1), float(py0)}, {float(px0), float(py1)},
-                              {float(px1), float(py1)}};
-    for (int k = 0; k < 4; ++k) item.vertices[k].position = at[k];
-    if (!relaid_) {
-        SDL_Vertex* sent = vertices_.data() + item.sent;
-        for (int k = 0; k < 4; ++k) sent[k].position = at[k];
+    const bool alongX = !same(m.tx, r.state.m.tx), alongY = !same(m.ty, r.state.m.ty);
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (alongX && !edges(m.tx, m.a * r.rw + m.tx, x0, x1)) return false;
+    if (alongY && !edges(m.ty, m.d * r.rh + m.ty, y0, y1)) return false;
+    // Field by field, here and among the vertices sent: a block copy of so
+    // little costs more than it moves.
+    SDL_Vertex* const to[2] = {item.vertices, relaid_ ? nullptr : vertices_.data() + item.sent};
+    for (SDL_Vertex* v : to) {
+        if (!v) continue;
+        if (alongX) v[0].position.x = x0, v[1].position.x = x1, v[2].position.x = x0, v[3].position.x = x1;
+        if (alongY) v[0].position.y = y0, v[1].position.y = y0, v[2].position.y = y1, v[3].position.y = y1;
     }
     r.state.m.tx = m.tx;
     r.state.m.ty = m.ty;
