@@ -142,10 +142,8 @@ double Clip::setPlacement(double& field, double v, PlacementWriter::Property pro
     if (v != field) {
         field = v;
         ___local_rect = nullptr;
-        // A node marked since the last pass with every bit stays as it is
-        // (recalc_transform's own test, without the call).
-        constexpr int marked = UPDATE_WAS | UPDATE_ALL;
-        if ((___params_recalc & marked) != marked) recalc_transform(UPDATE_ALL, UPDATE_RECT);
+        // Tested here so that a node already marked costs no call.
+        if (!markedWith(UPDATE_ALL)) recalc_transform(UPDATE_ALL, UPDATE_RECT);
         writePlacement(property, v);
     }
     return v;

@@ -317,6 +317,9 @@ public:
     // ancestors; once until the next pass for the same bits (a later call
     // that needs bits the first did not give walks again).
     void recalc_transform(int own, int up);
+    // Marked since the last pass with the bits `own` already: marking again
+    // would change nothing.
+    bool markedWith(int own) const { return (___params_recalc & UPDATE_WAS) && (___params_recalc & own) == own; }
 
     // Own bounds in the node's own space (the cached object; copy it to
     // keep it). The origin always lies inside.

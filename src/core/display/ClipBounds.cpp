@@ -23,7 +23,7 @@ void Clip::recalc_transform(int own, int up) {
     // then stands. A change that needs more (a move after a hide) walks
     // again, or the new bits would reach neither this node's matrix nor
     // its descendants'.
-    if ((___params_recalc & UPDATE_WAS) && (___params_recalc & own) == own) return;
+    if (markedWith(own)) return;
     ___params_recalc |= UPDATE_WAS;
     for (Clip* p = parent; p; p = p->parent) p->___params_recalc |= up;
     markDown(own);
