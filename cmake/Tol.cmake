@@ -69,6 +69,11 @@ function(tol_test)
                  ${CMAKE_SOURCE_DIR}/src/LeakSuppressions.cpp)
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # A test may save pictures or decode sounds with SDL2_image and SDL2_mixer
+  # itself (the program loads them only when it needs them).
+  if(TARGET platform_sdl_linked_media)
+    target_link_libraries(${A_NAME} PRIVATE platform_sdl_linked_media)
+  endif()
   gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60)
 endfunction()
 

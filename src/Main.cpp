@@ -54,7 +54,9 @@ int main() {
         TRACE("cannot open the window: ", error);
         return 1;
     }
-    // Without an output device the game runs on silently.
+    // The sound output opens once the first frame is out (or at the first
+    // sound, if one comes sooner); without an output device the game runs
+    // on silently.
     platform::sdl::SdlMixer mixer;
     // The native display list, drawn at window resolution and shown in the
     // window just before each frame is presented.
@@ -92,6 +94,9 @@ int main() {
     // The GPU layer comes with the program as a module of its own.
     core::Stage::gpu_module_bytes = config::GpuMovieBytes::data();
     core::Boot::run(&Main::main);
+    while (stage.presentedFrames() == 0 && stage.runFrames(1)) {
+    }
+    if (!stage.unloaded()) mixer.open();
     stage.run();
 
     // The run ends while its services are still in force: nothing may

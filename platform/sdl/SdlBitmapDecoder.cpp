@@ -1,11 +1,11 @@
 #include "platform/sdl/SdlBitmapDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <climits>
 
 #include "core/utils/Trace.h"
+#include "platform/sdl/SdlLibraries.h"
 
 namespace platform::sdl {
 
@@ -14,11 +14,13 @@ using core::types::Ref;
 Ref<BitmapData> SdlBitmapDecoder::decode(const uint8_t* bytes, std::size_t size, int64_t maxPixels) {
     const auto declared = admit(bytes, size, maxPixels);
     if (!declared || size > std::size_t(INT_MAX)) return nullptr;
+    const ImageLibrary& img = ImageLibrary::get();
+    if (!img.loaded) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
     if (!rw) return nullptr;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = img.Load_RW(rw, 1);
     if (!loaded) {
-        TRACE("picture could not be decoded: ", IMG_GetError());
+        TRACE("picture could not be decoded: ", SDL_GetError());
         return nullptr;
     }
     Ref<BitmapData> out;

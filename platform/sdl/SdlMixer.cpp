@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <climits>
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "core/utils/Trace.h"
 #include "platform/MainQueue.h"
+#include "platform/sdl/SdlLibraries.h"
 
 namespace platform::sdl {
 
@@ -20,6 +20,8 @@ namespace {
 
 constexpr int FIRST_CHANNELS = 32;
 constexpr int MAX_CHANNELS = 256;
+
+const MixerLibrary& mix() { return MixerLibrary::get(); }
 
 int mixVolume(double v) {
     if (!(v > 0)) return 0;
@@ -45,6 +47,7 @@ struct SdlMixer::Impl : std::enable_shared_from_this<Impl> {
         Finished finished;
     };
 
+    bool tried = false;  // the output was asked for
     bool audio = false;  // the audio subsystem is up
     bool open = false;   // the output is open and this mixer drives it
     double bytesPerMs = 0;
@@ -66,6 +69,8 @@ struct SdlMixer::Impl : std::enable_shared_from_this<Impl> {
     static void channelDone(int channel);
     static void countBytes(int channel, void* stream, int len, void* udata);
 
+    // Loads the mixer library and opens the output, once.
+    void openOutput();
     int freeChannel();
     void deliver(int voice);
     // The mixer channel of a voice that still plays, or -1.
@@ -106,9 +111,9 @@ int SdlMixer::Impl::freeChannel() {
         // Only the main thread gives a channel a voice, so a free one stays
         // free until it is given here.
         for (int ch = 0; ch < int(taken.size()); ++ch)
-            if (taken[ch] == 0 && !Mix_Playing(ch)) return ch;
+            if (taken[ch] == 0 && !mix().Playing(ch)) return ch;
         if (channels >= MAX_CHANNELS) return -1;
-        const int more = Mix_AllocateChannels(std::min(channels * 2, MAX_CHANNELS));
+        const int more = mix().AllocateChannels(std::min(channels * 2, MAX_CHANNELS));
         if (more <= channels) return -1;
         channels = more;
         std::lock_guard<std::mutex> lock(g_lock);
@@ -133,56 +138,62 @@ int SdlMixer::Impl::playingChannel(int voice) {
     return channelVoice[ch] == voice ? ch : -1;
 }
 
-SdlMixer::SdlMixer() : impl_(std::make_shared<Impl>()) {
-    Impl& m = *impl_;
+SdlMixer::SdlMixer() : impl_(std::make_shared<Impl>()) {}
+
+void SdlMixer::open() { impl_->openOutput(); }
+
+void SdlMixer::Impl::openOutput() {
+    if (tried) return;
+    tried = true;
     {
-        std::lock_guard<std::mutex> lock(Impl::g_lock);
-        if (Impl::g_open) {
+        std::lock_guard<std::mutex> lock(g_lock);
+        if (g_open) {
             TRACE("sound: another mixer holds the output");
             return;
         }
     }
+    if (!mix().loaded) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         TRACE("sound: no audio: ", SDL_GetError());
         return;
     }
-    m.audio = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        TRACE("sound: cannot open the output: ", Mix_GetError());
+    audio = true;
+    if (mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        TRACE("sound: cannot open the output: ", SDL_GetError());
         return;
     }
     int rate = 0, outChannels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &outChannels) || rate <= 0) {
+    if (!mix().QuerySpec(&rate, &format, &outChannels) || rate <= 0) {
         TRACE("sound: the output reports no format");
-        Mix_CloseAudio();
+        mix().CloseAudio();
         return;
     }
-    m.bytesPerMs = double(rate) * outChannels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000;
-    m.channels = Mix_AllocateChannels(FIRST_CHANNELS);
+    bytesPerMs = double(rate) * outChannels * (SDL_AUDIO_BITSIZE(format) / 8) / 1000;
+    channels = mix().AllocateChannels(FIRST_CHANNELS);
     {
-        std::lock_guard<std::mutex> lock(Impl::g_lock);
-        m.channelVoice.assign(m.channels, 0);
-        m.channelBytes.assign(m.channels, 0);
-        Impl::g_open = &m;
+        std::lock_guard<std::mutex> lock(g_lock);
+        channelVoice.assign(channels, 0);
+        channelBytes.assign(channels, 0);
+        g_open = this;
     }
-    Mix_ChannelFinished(&Impl::channelDone);
-    m.open = true;
+    mix().ChannelFinished(&Impl::channelDone);
+    open = true;
 }
 
 SdlMixer::~SdlMixer() {
     if (SoundMixer::current() == this) SoundMixer::install(nullptr);
     Impl& m = *impl_;
     if (m.open) {
-        Mix_ChannelFinished(nullptr);
+        mix().ChannelFinished(nullptr);
         {
             std::lock_guard<std::mutex> lock(Impl::g_lock);
             Impl::g_open = nullptr;
         }
-        Mix_HaltChannel(-1);
+        mix().HaltChannel(-1);
         for (const auto& s : m.sounds)
-            if (s.chunk) Mix_FreeChunk(s.chunk);
-        Mix_CloseAudio();
+            if (s.chunk) mix().FreeChunk(s.chunk);
+        mix().CloseAudio();
     }
     m.sounds.clear();
     // Notices still on their way find the mixer gone; the channels held by
@@ -192,17 +203,21 @@ SdlMixer::~SdlMixer() {
     if (m.audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlMixer::ok() const { return impl_->open; }
+bool SdlMixer::ok() {
+    impl_->openOutput();
+    return impl_->open;
+}
 
 int SdlMixer::load(std::span<const unsigned char> wav) {
     Impl& m = *impl_;
+    m.openOutput();
     for (std::size_t i = 0; i < m.sounds.size(); ++i)
         if (m.sounds[i].data == wav.data() && m.sounds[i].size == wav.size()) return m.sounds[i].chunk ? int(i) : -1;
     Mix_Chunk* chunk = nullptr;
     if (m.open && wav.size() <= std::size_t(INT_MAX)) {
         SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
-        if (rw) chunk = Mix_LoadWAV_RW(rw, 1);
-        if (!chunk) TRACE("sound: cannot decode ", wav.size(), " bytes: ", Mix_GetError());
+        if (rw) chunk = mix().LoadWAV_RW(rw, 1);
+        if (!chunk) TRACE("sound: cannot decode ", wav.size(), " bytes: ", SDL_GetError());
     }
     m.sounds.push_back({wav.data(), wav.size(), chunk});
     return chunk ? int(m.sounds.size() - 1) : -1;
@@ -230,15 +245,15 @@ int SdlMixer::play(int sound, double volume, Finished finished) {
     }
     // The channel is idle: its volume and counter are in place before the
     // first byte is mixed.
-    Mix_Volume(ch, mixVolume(volume));
-    Mix_RegisterEffect(ch, &Impl::countBytes, nullptr, nullptr);
-    if (Mix_PlayChannel(ch, s->chunk, 0) < 0) {
-        TRACE("sound: cannot play: ", Mix_GetError());
+    mix().Volume(ch, mixVolume(volume));
+    mix().RegisterEffect(ch, &Impl::countBytes, nullptr, nullptr);
+    if (mix().PlayChannel(ch, s->chunk, 0) < 0) {
+        TRACE("sound: cannot play: ", SDL_GetError());
         {
             std::lock_guard<std::mutex> lock(Impl::g_lock);
             m.channelVoice[ch] = 0;
         }
-        Mix_UnregisterAllEffects(ch);
+        mix().UnregisterAllEffects(ch);
         return -1;
     }
     m.voices[voice] = {ch, sound, std::move(finished)};
@@ -247,7 +262,7 @@ int SdlMixer::play(int sound, double volume, Finished finished) {
 
 void SdlMixer::setVolume(int channel, double volume) {
     const int ch = impl_->playingChannel(channel);
-    if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
+    if (ch >= 0) mix().Volume(ch, mixVolume(volume));
 }
 
 void SdlMixer::stop(int channel) {
@@ -265,17 +280,17 @@ void SdlMixer::stop(int channel) {
         ours = m.channelVoice[ch] == channel;
         if (ours) m.channelVoice[ch] = 0;
     }
-    if (ours) Mix_HaltChannel(ch);
+    if (ours) mix().HaltChannel(ch);
 }
 
 void SdlMixer::pause(int channel) {
     const int ch = impl_->playingChannel(channel);
-    if (ch >= 0) Mix_Pause(ch);
+    if (ch >= 0) mix().Pause(ch);
 }
 
 void SdlMixer::resume(int channel) {
     const int ch = impl_->playingChannel(channel);
-    if (ch >= 0) Mix_Resume(ch);
+    if (ch >= 0) mix().Resume(ch);
 }
 
 double SdlMixer::position(int channel) {

@@ -17,17 +17,20 @@ namespace platform::sdl {
 
 class SdlMixer : public SoundMixer {
 public:
-    // Opens the default output (44100 Hz, 16-bit stereo, or what the device
-    // offers instead). Without output every play fails and the game runs on
-    // silently.
+    // The output opens at `open`, or at the first sound loaded, whichever
+    // comes first: the default output (44100 Hz, 16-bit stereo, or what the
+    // device offers instead), through SDL2_mixer loaded then. Without output
+    // every play fails and the game runs on silently.
     SdlMixer();
     // Closes the output; uninstalls the mixer when it is the one in force.
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
 
-    // Whether the output is open.
-    bool ok() const;
+    // Opens the output now, unless that was tried already.
+    void open();
+    // Whether the output is open (opening it first, as `open` does).
+    bool ok();
 
     int load(std::span<const unsigned char> wav) override;
     double length(int sound) override;

@@ -5,6 +5,8 @@
 
 #include "platform/sdl/SdlMixer.h"
 
+#include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,6 +34,20 @@ using platform::sdl::SdlMixer;
 // The shortest of the game's sounds, about half a second.
 constexpr const char* SHORT = "item_lands_on_board_09_03.mp3";
 
+// A new sound of a registry row.
+Ref<Sound> sound(const char* name) {
+    auto row = config::SoundFiles::sound->get(name);
+    if (row.isNull()) row = config::SoundFiles::background->get(name);
+    return row.as<core::utils::Class>()->factory({}).as<Sound>();
+}
+
+// Whether the process holds SDL2_mixer.
+bool mixerLibraryLoaded() {
+    void* h = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}
+
 class SdlMixerTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -46,13 +62,6 @@ protected:
         platform::SoundMixer::install(old_);
         mixer.reset();
         platform::MainQueue::instance().drain();
-    }
-
-    // A new sound of a registry row.
-    static Ref<Sound> sound(const char* name) {
-        auto row = config::SoundFiles::sound->get(name);
-        if (row.isNull()) row = config::SoundFiles::background->get(name);
-        return row.as<core::utils::Class>()->factory({}).as<Sound>();
     }
 
     // Plays the sound and counts its ends, noting the thread they run on.
@@ -78,6 +87,34 @@ protected:
 private:
     platform::SoundMixer* old_ = nullptr;
 };
+
+// A mixer made loads and opens nothing: the library and the output come
+// with the first sound (or `open`), and then a second mixer opens no output
+// of its own.
+TEST(SdlMixerStart, TheOutputWaitsForTheFirstSound) {
+    platform::MainQueue::instance().drain();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Run alone (as the test command runs each case), nothing came before.
+    const bool libraryBefore = mixerLibraryLoaded();
+    const bool audioBefore = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    {
+        SdlMixer first, second;
+        if (!libraryBefore) EXPECT_FALSE(mixerLibraryLoaded());
+        if (!audioBefore) EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        auto* old = platform::SoundMixer::install(&first);
+        Ref<Sound> s = sound(SHORT);
+        EXPECT_TRUE(s->play(0.1));
+        EXPECT_TRUE(mixerLibraryLoaded());
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_TRUE(first.ok());
+        first.open();  // once is enough
+        EXPECT_TRUE(first.ok());
+        EXPECT_FALSE(second.ok());
+        platform::SoundMixer::install(old);
+    }
+    if (!audioBefore) EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    platform::MainQueue::instance().drain();
+}
 
 TEST_F(SdlMixerTest, AChannelEndsOnTheMainThread) {
     Ref<Sound> s = sound(SHORT);
