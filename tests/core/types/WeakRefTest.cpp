@@ -1,6 +1,12 @@
 // Weak handles on the reference-counted base: a late caller finds its target
 // gone instead of freed memory (the sanitizer build checks the last part).
 
+// GCC 12 takes two handles of one cell, let go one after the other, for a
+// use after free (the sanitizer build runs these tests clean).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <random>
