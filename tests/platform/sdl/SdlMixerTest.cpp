@@ -99,8 +99,12 @@ TEST(SdlMixerStart, TheOutputWaitsForTheFirstSound) {
     const bool audioBefore = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     {
         SdlMixer first, second;
-        if (!libraryBefore) EXPECT_FALSE(mixerLibraryLoaded());
-        if (!audioBefore) EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        if (!libraryBefore) {
+            EXPECT_FALSE(mixerLibraryLoaded());
+        }
+        if (!audioBefore) {
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        }
         auto* old = platform::SoundMixer::install(&first);
         Ref<Sound> s = sound(SHORT);
         EXPECT_TRUE(s->play(0.1));
@@ -112,7 +116,9 @@ TEST(SdlMixerStart, TheOutputWaitsForTheFirstSound) {
         EXPECT_FALSE(second.ok());
         platform::SoundMixer::install(old);
     }
-    if (!audioBefore) EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    if (!audioBefore) {
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
     platform::MainQueue::instance().drain();
 }
 
