@@ -35,7 +35,8 @@ public:
     Framework(const Framework&) = delete;
     Framework& operator=(const Framework&) = delete;
 
-    // Heard once the root object exists and is on the stage.
+    // Heard when the first start has made the root object and put it on
+    // the stage.
     std::function<void()> onRootCreated;
     // Heard when the drawing device fails (at start or later).
     std::function<void(const std::string& why)> onError;

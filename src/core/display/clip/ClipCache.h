@@ -20,7 +20,7 @@ public:
               double height);
 
     // `image` when set, else the image store's bitmap at `image_index`
-    // (made on demand); null when neither exists.
+    // (made on demand); null when there is neither.
     core::types::Ref<platform::BitmapData> get_image() const;
     // The image source's pixels of the bitmap (IImageSource::getPixels).
     core::types::Value get_pixels() const;
